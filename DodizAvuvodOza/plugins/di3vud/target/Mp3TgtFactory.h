@@ -1,0 +1,44 @@
+// The module's one component: creates MP3 targets and owns the encoder
+// settings. A static, aggregatable object that is never deleted.
+#pragma once
+
+#include <wexa/factory.h>
+
+#include "frame/Aggregatable.h"
+#include "frame/AudioComponent.h"
+
+class CMp3TgtFactory : public CAggregatable,
+                       public CAudioComponent,
+                       public IURLAudioTargetFactory,
+                       public IConfigurable,
+                       public IIdentifiable
+{
+public:
+    CMp3TgtFactory();
+    ~CMp3TgtFactory() override;
+
+    WX_DELEGATING_IUNKNOWN
+    HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override;
+
+    // IAudioComponent
+    bool WXCALL Init(IUnknown* pHostContext, IStatus** ppStatus) override;
+    bool WXCALL Exit() override;
+
+    // IAudioTargetFactory
+    bool WXCALL ConfigureTargets(IUnknown** ppTargets, int32_t nTargets) override;
+    bool WXCALL CanConfigureTargets() override;
+    bool WXCALL CreateTarget(IUnknown** ppTarget, const SAudioFormat* pFormat, IStatus** ppStatus) override;
+    // IURLSupport
+    int32_t WXCALL GetSupportedURLKinds() override;
+    // IConfigurable
+    bool WXCALL Configure() override;
+    // IIdentifiable
+    GUID* WXCALL GetIdentifier(GUID* pId) override;
+
+    // The factory's component description, as GetComponent hands it out.
+    IAudioComponent* AsAudioComponent() { return static_cast<IAudioComponentW*>(this); }
+    LONG GetInnerRefCount() const { return __atomic_load_n(&m_lRefCount, __ATOMIC_SEQ_CST); }
+};
+
+// The module's target factory.
+CMp3TgtFactory& TheMp3TgtFactory();

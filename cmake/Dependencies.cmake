@@ -1,0 +1,15 @@
+# Third-party libraries, found on the system (Debian packages) or, for the
+# Windows build, cross-built into the build tree by tools/build-lame-mingw.sh.
+
+if(WX_WINDOWS)
+  set(WX_LAME_PREFIX "" CACHE PATH "Prefix of the cross-built static libmp3lame")
+  find_path(LAME_INCLUDE_DIR lame/lame.h PATHS ${WX_LAME_PREFIX}/include NO_DEFAULT_PATH REQUIRED)
+  find_library(LAME_LIBRARY NAMES libmp3lame.a mp3lame PATHS ${WX_LAME_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+else()
+  find_path(LAME_INCLUDE_DIR lame/lame.h REQUIRED)
+  find_library(LAME_LIBRARY NAMES mp3lame REQUIRED)
+  find_package(Threads REQUIRED)
+endif()
+add_library(wx_lame INTERFACE)
+target_include_directories(wx_lame SYSTEM INTERFACE ${LAME_INCLUDE_DIR})
+target_link_libraries(wx_lame INTERFACE ${LAME_LIBRARY})

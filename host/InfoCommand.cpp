@@ -1,0 +1,67 @@
+// di3vud-host info [MODULE]: what the module says about itself.
+#include <cstdio>
+
+#include <wexa/wexa.h>
+
+#include "ComPtr.h"
+#include "Commands.h"
+#include "Module.h"
+#include "Text.h"
+
+namespace
+{
+
+void PrintComponent(int32_t iIndex, IAudioComponent* pComponent)
+{
+    std::printf("  component %d: type %d, name \"%s\"", iIndex, pComponent->GetType(), pComponent->GetName());
+    auto pVendor = TComPtr<IVendorInfo>::Query(pComponent, IID_IVendorInfo);
+    if (pVendor)
+        std::printf(", vendor \"%s\"%s", pVendor->GetVendorName(), pVendor->HasAboutBox() ? ", about box" : "");
+    auto pExtensions = TComPtr<IExtEnum>::Query(pComponent, IID_IExtEnum);
+    if (pExtensions)
+    {
+        std::printf(", writes");
+        for (int32_t i = 0; i < pExtensions->GetExtCount(); ++i)
+            std::printf(" .%s", pExtensions->GetExt(i));
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int RunInfoCommand(const std::vector<std::string>& args)
+{
+    if (args.size() > 1)
+        return Fail("usage: di3vud-host info [MODULE]");
+    const std::string sPath = args.empty() ? DefaultModulePath() : args[0];
+
+    CModule module;
+    std::string sError;
+    if (!module.Load(sPath, sError))
+        return Fail(sError);
+    std::printf("module: %s\n", sPath.c_str());
+    std::printf("ready to finish after load: %d\n", module.ReadyToFinish());
+    {
+        TComPtr<IUnknown> pPrimary;
+        if (!module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
+            return Fail("module '" + sPath + "' handed out no primary object");
+        auto pDescription = TComPtr<IAudioComponentW>::Query(pPrimary.Get(), IID_IAudioComponentW);
+        auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
+        if (!pDescription || !pEnum)
+            return Fail("module '" + sPath + "': primary object lacks its component interfaces");
+        std::printf("primary object: type %d, name \"%s\" (wide \"%s\")\n", pDescription->GetType(),
+                    pDescription->GetName(), Utf8FromWide(pDescription->GetNameW()).c_str());
+        const int32_t nComponents = pEnum->GetCount();
+        std::printf("components: %d\n", nComponents);
+        for (int32_t i = 0; i < nComponents; ++i)
+        {
+            TComPtr<IAudioComponent> pComponent;
+            if (!pEnum->GetComponent(i, pComponent.Put()) || !pComponent)
+                return Fail("module '" + sPath + "': component " + std::to_string(i) + " is missing");
+            PrintComponent(i, pComponent.Get());
+        }
+        std::printf("ready to finish while holding references: %d\n", module.ReadyToFinish());
+    }
+    std::printf("ready to finish after releasing them: %d\n", module.ReadyToFinish());
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "Module.h"
+
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#endif
+
+namespace
+{
+
+bool FileExists(const std::string& sPath)
+{
+    struct stat st{};
+    return ::stat(sPath.c_str(), &st) == 0;
+}
+
+#ifdef _WIN32
+void* OpenModule(const std::string& sPath, std::string& sError)
+{
+    HMODULE h = LoadLibraryA(sPath.c_str());
+    if (h == nullptr)
+        sError = "not a loadable module (Windows error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void*>(h);
+}
+void* FindExport(void* hModule, const char* pszName)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(hModule), pszName));
+}
+void CloseModule(void* hModule)
+{
+    FreeLibrary(static_cast<HMODULE>(hModule));
+}
+#else
+void* OpenModule(const std::string& sPath, std::string& sError)
+{
+    // A path without a slash would make dlopen search the library path.
+    const std::string sOpen = sPath.find('/') == std::string::npos ? "./" + sPath : sPath;
+    void* h = dlopen(sOpen.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr)
+    {
+        const char* pszReason = dlerror();
+        sError = std::string("not a loadable module (") + (pszReason != nullptr ? pszReason : "unknown reason") + ")";
+    }
+    return h;
+}
+void* FindExport(void* hModule, const char* pszName)
+{
+    return dlsym(hModule, pszName);
+}
+void CloseModule(void* hModule)
+{
+    dlclose(hModule);
+}
+#endif
+
+}  // namespace
+
+CModule::~CModule()
+{
+    if (m_hModule != nullptr)
+        CloseModule(m_hModule);
+}
+
+bool CModule::Load(const std::string& sPath, std::string& sError)
+{
+    if (!FileExists(sPath))
+    {
+        sError = "module '" + sPath + "' not found";
+        return false;
+    }
+    std::string sReason;
+    m_hModule = OpenModule(sPath, sReason);
+    if (m_hModule == nullptr)
+    {
+        sError = "module '" + sPath + "' is " + sReason;
+        return false;
+    }
+    GetPrimaryAudioObject =
+        reinterpret_cast<PFN_WEXA_PLUGIN_GetPrimaryAudioObject>(FindExport(m_hModule, WX_EXPORT_GET_PRIMARY_AUDIO_OBJECT));
+    ReadyToFinish = reinterpret_cast<PFN_WEXA_PLUGIN_ReadyToFinish>(FindExport(m_hModule, WX_EXPORT_READY_TO_FINISH));
+    for (const auto& [pfn, pszName] : {std::pair{reinterpret_cast<void*>(GetPrimaryAudioObject),
+                                                 WX_EXPORT_GET_PRIMARY_AUDIO_OBJECT},
+                                       std::pair{reinterpret_cast<void*>(ReadyToFinish), WX_EXPORT_READY_TO_FINISH}})
+    {
+        if (pfn == nullptr)
+        {
+            sError = "module '" + sPath + "' does not export " + pszName;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultModulePath()
+{
+#ifdef _WIN32
+    char szPath[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameA(nullptr, szPath, sizeof szPath);
+    std::string sExe(szPath, n);
+    const size_t slash = sExe.find_last_of("\\/");
+#else
+    char szPath[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", szPath, sizeof szPath - 1);
+    std::string sExe = n > 0 ? std::string(szPath, static_cast<size_t>(n)) : std::string();
+    const size_t slash = sExe.find_last_of('/');
+#endif
+    const std::string sDir = slash == std::string::npos ? std::string() : sExe.substr(0, slash + 1);
+    return sDir + WX_MODULE_FILE_NAME;
+}

@@ -1,0 +1,29 @@
+// Loads the plug-in module like a host does: the dynamic loader and the two
+// exports, nothing else of the module.
+#pragma once
+
+#include <string>
+
+#include <wexa/exports.h>
+
+class CModule
+{
+public:
+    CModule() = default;
+    ~CModule();
+    CModule(const CModule&) = delete;
+    CModule& operator=(const CModule&) = delete;
+
+    // False with a one-line reason in sError when the file is missing, is no
+    // loadable module, or lacks one of the two exports.
+    bool Load(const std::string& sPath, std::string& sError);
+
+    PFN_WEXA_PLUGIN_GetPrimaryAudioObject GetPrimaryAudioObject = nullptr;
+    PFN_WEXA_PLUGIN_ReadyToFinish ReadyToFinish = nullptr;
+
+private:
+    void* m_hModule = nullptr;
+};
+
+// The module next to the running program.
+std::string DefaultModulePath();

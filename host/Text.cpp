@@ -1,0 +1,97 @@
+#include "Text.h"
+
+std::string Utf8FromWide(const WXCHAR* psz)
+{
+    std::string out;
+    if (psz == nullptr)
+        return out;
+    for (size_t i = 0; psz[i] != 0; ++i)
+    {
+        uint32_t cp = static_cast<uint16_t>(psz[i]);
+        if (cp >= 0xD800 && cp <= 0xDBFF && psz[i + 1] >= 0xDC00 && psz[i + 1] <= 0xDFFF)
+        {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint16_t>(psz[i + 1]) - 0xDC00);
+            ++i;
+        }
+        else if (cp >= 0xD800 && cp <= 0xDFFF)
+        {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80)
+        {
+            out += static_cast<char>(cp);
+        }
+        else if (cp < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else if (cp < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::basic_string<WXCHAR> WideFromUtf8(const std::string& s)
+{
+    std::basic_string<WXCHAR> out;
+    for (size_t i = 0; i < s.size();)
+    {
+        const auto b = static_cast<unsigned char>(s[i]);
+        uint32_t cp = 0xFFFD;
+        size_t n = 1;
+        if (b < 0x80)
+            cp = b;
+        else if ((b & 0xE0) == 0xC0)
+            cp = b & 0x1F, n = 2;
+        else if ((b & 0xF0) == 0xE0)
+            cp = b & 0x0F, n = 3;
+        else if ((b & 0xF8) == 0xF0)
+            cp = b & 0x07, n = 4;
+        if (n > 1)
+        {
+            if (i + n > s.size())
+            {
+                cp = 0xFFFD;
+                n = 1;
+            }
+            else
+            {
+                for (size_t k = 1; k < n; ++k)
+                {
+                    const auto c = static_cast<unsigned char>(s[i + k]);
+                    if ((c & 0xC0) != 0x80)
+                    {
+                        cp = 0xFFFD;
+                        n = k;
+                        break;
+                    }
+                    cp = (cp << 6) | (c & 0x3F);
+                }
+            }
+        }
+        i += n;
+        if (cp >= 0x10000 && cp <= 0x10FFFF)
+        {
+            cp -= 0x10000;
+            out += static_cast<WXCHAR>(0xD800 + (cp >> 10));
+            out += static_cast<WXCHAR>(0xDC00 + (cp & 0x3FF));
+        }
+        else
+        {
+            out += static_cast<WXCHAR>(cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
+        }
+    }
+    return out;
+}

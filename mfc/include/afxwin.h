@@ -1,0 +1,5 @@
+// Window-side part of the MFC-shaped class library.
+#pragma once
+
+#include "afx.h"
+#include "afxmodule.h"

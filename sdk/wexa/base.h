@@ -1,0 +1,23 @@
+// Base of the host-facing contract: the COM basics (GUID, HRESULT, IUnknown),
+// the wide character type and the calling convention of every interface.
+//
+// On Windows these are the system's own. On Linux they come from the Win32
+// stand-in's headers, which follow the same memory layout.
+#pragma once
+
+#include <cstdint>
+#include <unknwn.h>
+
+#ifdef _WIN32
+// UTF-16 code unit of every wide text that crosses the interface.
+typedef wchar_t WXCHAR;
+#define WXCALL STDMETHODCALLTYPE
+#else
+typedef char16_t WXCHAR;
+#define WXCALL
+#endif
+
+// Result codes that QueryInterface produces.
+inline constexpr HRESULT WX_S_OK = 0;
+inline constexpr HRESULT WX_E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+inline constexpr HRESULT WX_E_INVALIDARG = static_cast<HRESULT>(0x80070057u);

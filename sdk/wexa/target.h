@@ -1,0 +1,47 @@
+// The interfaces of an MP3 target that the host drives.
+// A target's operations must not overlap in time on that target.
+#pragma once
+
+#include "audioformat.h"
+#include "base.h"
+#include "component.h"
+
+inline constexpr GUID IID_IAudioItem = {
+    0xB7381FAD, 0x0B9C, 0x4CBB, {0x9E, 0xB6, 0x7E, 0xD7, 0x3D, 0x8B, 0xF8, 0xF9}};
+inline constexpr GUID IID_IProcess = {
+    0xB388F5E3, 0x94B2, 0x40FF, {0xBC, 0xE9, 0x0A, 0xC8, 0xDB, 0xF5, 0x51, 0xCB}};
+inline constexpr GUID IID_IAudioRawWriter = {
+    0xB011FB4D, 0x3A88, 0x4A32, {0xBC, 0xD6, 0xDB, 0xF0, 0xDD, 0xBF, 0xCF, 0xC0}};
+inline constexpr GUID IID_ITrackNumber = {
+    0xB6062833, 0xECE6, 0x4716, {0xA6, 0xEC, 0xF9, 0x6A, 0x08, 0x5A, 0xAC, 0x14}};
+
+struct IAudioItem : public IUnknown
+{
+    // The component that made the item, with one reference.
+    virtual bool WXCALL GetOwnerComponent(IAudioComponent** ppOwner) = 0;
+    virtual int32_t WXCALL GetItemData() = 0;
+    virtual int32_t WXCALL SetItemData(int32_t iData) = 0;
+};
+
+struct IProcess : public IUnknown
+{
+    // The argument is ignored.
+    virtual bool WXCALL Open(void* pReserved) = 0;
+    virtual bool WXCALL Close(void* pReserved) = 0;
+    virtual int32_t WXCALL IsOpen() = 0;
+};
+
+struct IAudioRawWriter : public IUnknown
+{
+    // Interleaved 16-bit PCM in the format GetFormat gives; the last two arguments are ignored.
+    virtual bool WXCALL Write(const void* pData, int32_t iLength, void* pReserved1, void* pReserved2) = 0;
+    virtual SAudioFormat WXCALL GetFormat() = 0;
+};
+
+struct ITrackNumber : public IUnknown
+{
+    // -1 when no track number is set.
+    virtual int32_t WXCALL GetTrackNumber() = 0;
+    // Accepts -1 (clear) ... 254.
+    virtual bool WXCALL SetTrackNumber(int32_t iTrack) = 0;
+};

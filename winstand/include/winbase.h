@@ -1,0 +1,35 @@
+// Kernel basics: last error, interlocked operations, module handles.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"
+
+WINSTAND_API DWORD WINAPI GetLastError(void);
+WINSTAND_API void WINAPI SetLastError(DWORD dwErrCode);
+
+// Full-barrier atomic operations on 32-bit values, returning the new value.
+inline LONG InterlockedIncrement(LONG volatile* pAddend)
+{
+    return __atomic_add_fetch(pAddend, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedDecrement(LONG volatile* pAddend)
+{
+    return __atomic_sub_fetch(pAddend, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchange(LONG volatile* pTarget, LONG lValue)
+{
+    return __atomic_exchange_n(pTarget, lValue, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedCompareExchange(LONG volatile* pDest, LONG lExchange, LONG lComparand)
+{
+    __atomic_compare_exchange_n(pDest, &lComparand, lExchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return lComparand;
+}
+
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+
+// A module's handle is its load address. With FROM_ADDRESS, lpModuleName is an
+// address inside the module wanted; only that form is supported.
+WINSTAND_API BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);

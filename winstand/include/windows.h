@@ -1,0 +1,9 @@
+// The Win32 subset that the stand-in provides.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"
+#include "guiddef.h"
+#include "unknwn.h"
+#include "winbase.h"
+#include "winnls.h"
