@@ -3,8 +3,8 @@
 
 if(WX_WINDOWS)
   set(WX_LAME_PREFIX "" CACHE PATH "Prefix of the cross-built static libmp3lame")
-  find_path(LAME_INCLUDE_DIR lame/lame.h PATHS ${WX_LAME_PREFIX}/include NO_DEFAULT_PATH REQUIRED)
-  find_library(LAME_LIBRARY NAMES libmp3lame.a mp3lame PATHS ${WX_LAME_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+  find_path(LAME_INCLUDE_DIR lame/lame.h PATHS ${WX_LAME_PREFIX}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  find_library(LAME_LIBRARY NAMES libmp3lame.a mp3lame PATHS ${WX_LAME_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 else()
   find_path(LAME_INCLUDE_DIR lame/lame.h REQUIRED)
   find_library(LAME_LIBRARY NAMES mp3lame REQUIRED)

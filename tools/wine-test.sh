@@ -1,0 +1,76 @@
+#!/bin/bash
+# Runs a Windows GoogleTest program under Wine, in a fresh Wine prefix that is
+# removed afterwards, and prints its output.
+#
+#   tools/wine-test.sh EXE [ARGS...]
+#
+# Passes only when the program exits with 0 and its summary shows passed tests
+# and no failed ones: a crash under Wine does not always surface as an exit
+# code, and a program that ran no test proves nothing.
+#
+# Environment: WX_WINE (default: wine), WX_WINE_KEEP_PREFIX=1 keeps the prefix
+# for a look afterwards.
+set -uo pipefail
+
+if [[ $# -lt 1 ]]; then
+    echo "usage: $0 EXE [ARGS...]" >&2
+    exit 2
+fi
+exe=$1
+shift
+if [[ ! -f "$exe" ]]; then
+    echo "$0: $exe: no such file" >&2
+    exit 2
+fi
+wine=${WX_WINE:-wine}
+if ! command -v "$wine" >/dev/null; then
+    echo "$0: $wine not found (install wine and wine64)" >&2
+    exit 2
+fi
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/wine-test.XXXXXX")
+log=$(mktemp "${TMPDIR:-/tmp}/wine-test-log.XXXXXX")
+cleanup()
+{
+    # The prefix's server goes away with its prefix.
+    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    if [[ "${WX_WINE_KEEP_PREFIX:-0}" == 1 ]]; then
+        echo "wine-test: prefix kept in $prefix" >&2
+    else
+        rm -rf "$prefix"
+    fi
+    rm -f "$log"
+}
+trap cleanup EXIT
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts; no debugger, so a crash ends the program
+# with a failing exit code instead of a debugger session.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEARCH=win64
+unset DISPLAY
+
+if ! "$wine" wineboot -i >/dev/null 2>&1; then
+    echo "wine-test: creating the Wine prefix failed" >&2
+    exit 1
+fi
+WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
+
+"$wine" "$exe" "$@" 2>&1 | tr -d '\r' | tee "$log"
+rc=${PIPESTATUS[0]}
+
+name=$(basename "$exe")
+if [[ $rc -ne 0 ]]; then
+    echo "wine-test: $name exited with $rc" >&2
+    exit 1
+fi
+if ! grep -qE '^\[  PASSED  \] [1-9][0-9]* tests?\.' "$log"; then
+    echo "wine-test: $name printed no passing GoogleTest summary" >&2
+    exit 1
+fi
+if grep -qE '^\[  FAILED  \]' "$log"; then
+    echo "wine-test: $name reported failures" >&2
+    exit 1
+fi
+exit 0
