@@ -2,7 +2,13 @@
 # Windows build, cross-built into the build tree by tools/build-lame-mingw.sh.
 
 if(WX_WINDOWS)
-  set(WX_LAME_PREFIX "" CACHE PATH "Prefix of the cross-built static libmp3lame")
+  set(WX_LAME_PREFIX "${CMAKE_BINARY_DIR}/lame-mingw" CACHE PATH "Prefix of the cross-built static libmp3lame")
+  if(NOT EXISTS ${WX_LAME_PREFIX}/lib/libmp3lame.a)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/build-lame-mingw.sh ${WX_LAME_PREFIX} RESULT_VARIABLE WX_LAME_RESULT)
+    if(NOT WX_LAME_RESULT EQUAL 0)
+      message(FATAL_ERROR "Cross-building libmp3lame into ${WX_LAME_PREFIX} failed")
+    endif()
+  endif()
   find_path(LAME_INCLUDE_DIR lame/lame.h PATHS ${WX_LAME_PREFIX}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   find_library(LAME_LIBRARY NAMES libmp3lame.a mp3lame PATHS ${WX_LAME_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 else()

@@ -9,7 +9,8 @@
 # code, and a program that ran no test proves nothing.
 #
 # Environment: WX_WINE (default: wine), WX_WINE_KEEP_PREFIX=1 keeps the prefix
-# for a look afterwards.
+# for a look afterwards. Without DISPLAY Wine runs headless; a program that
+# shows dialogs on screen runs under `xvfb-run -a tools/wine-test.sh ...`.
 set -uo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -49,7 +50,6 @@ export WINEDEBUG=-all
 # with a failing exit code instead of a debugger session.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEARCH=win64
-unset DISPLAY
 
 if ! "$wine" wineboot -i >/dev/null 2>&1; then
     echo "wine-test: creating the Wine prefix failed" >&2
