@@ -6,6 +6,7 @@
 #include <vector>
 
 int RunInfoCommand(const std::vector<std::string>& args);
+int RunEncodeCommand(const std::vector<std::string>& args);
 
 // One-line error on stderr, prefixed with the program name; returns exit code 1.
 int Fail(const std::string& sMessage);

@@ -63,7 +63,7 @@ void CloseModule(void* hModule)
 
 CModule::~CModule()
 {
-    if (m_hModule != nullptr)
+    if (m_hModule != nullptr && !m_bKeepLoaded)
         CloseModule(m_hModule);
 }
 

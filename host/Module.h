@@ -18,11 +18,16 @@ public:
     // loadable module, or lacks one of the two exports.
     bool Load(const std::string& sPath, std::string& sError);
 
+    // Leaves the module loaded at the end: for a module that says it is not
+    // ready to finish, since objects of it may still be in use.
+    void KeepLoaded() { m_bKeepLoaded = true; }
+
     PFN_WEXA_PLUGIN_GetPrimaryAudioObject GetPrimaryAudioObject = nullptr;
     PFN_WEXA_PLUGIN_ReadyToFinish ReadyToFinish = nullptr;
 
 private:
     void* m_hModule = nullptr;
+    bool m_bKeepLoaded = false;
 };
 
 // The module next to the running program.

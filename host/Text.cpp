@@ -95,3 +95,58 @@ std::basic_string<WXCHAR> WideFromUtf8(const std::string& s)
     }
     return out;
 }
+
+bool IsValidUtf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();)
+    {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (b < 0x80)
+            n = 1, cp = b;
+        else if (b >= 0xC2 && b <= 0xDF)
+            n = 2, cp = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF)
+            n = 3, cp = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4)
+            n = 4, cp = b & 0x07;
+        else
+            return false;
+        if (i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+        {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF.
+        if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string Utf8FromUnknown(const std::string& s)
+{
+    if (IsValidUtf8(s))
+        return s;
+    std::string out;
+    for (const char ch : s)
+    {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+        {
+            out += ch;
+        }
+        else
+        {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}

@@ -8,3 +8,9 @@
 
 std::string Utf8FromWide(const WXCHAR* psz);
 std::basic_string<WXCHAR> WideFromUtf8(const std::string& s);
+
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(const std::string& s);
+// Texts of unknown encoding (as some file formats store them): UTF-8 stays,
+// anything else is read as Latin-1.
+std::string Utf8FromUnknown(const std::string& s);

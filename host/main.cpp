@@ -4,13 +4,20 @@
 #include <vector>
 
 #include "Commands.h"
+#ifdef WX_HOST_ENCODE
+#include "Platform.h"
+#endif
 
 namespace
 {
 constexpr const char* k_pszUsage =
     "usage: di3vud-host COMMAND [ARGS]\n"
     "commands:\n"
-    "  info [MODULE]    describe the module and its components\n";
+    "  info [MODULE]    describe the module and its components\n"
+#ifdef WX_HOST_ENCODE
+    "  encode INPUT...  encode audio files to MP3 (see encode --help)\n"
+#endif
+    ;
 }
 
 int Fail(const std::string& sMessage)
@@ -21,15 +28,31 @@ int Fail(const std::string& sMessage)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+#ifdef WX_HOST_ENCODE
+    const std::vector<std::string> argsAll = ArgumentsUtf8(argc, argv);
+#else
+    const std::vector<std::string> argsAll(argv, argv + argc);
+#endif
+    if (argsAll.size() < 2)
     {
         std::fputs(k_pszUsage, stderr);
         return 2;
     }
-    const std::string sCommand = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    if (sCommand == "info")
-        return RunInfoCommand(args);
+    const std::string sCommand = argsAll[1];
+    const std::vector<std::string> args(argsAll.begin() + 2, argsAll.end());
+    try
+    {
+        if (sCommand == "info")
+            return RunInfoCommand(args);
+#ifdef WX_HOST_ENCODE
+        if (sCommand == "encode")
+            return RunEncodeCommand(args);
+#endif
+    }
+    catch (const std::exception& e)
+    {
+        return Fail(e.what());
+    }
     if (sCommand == "-h" || sCommand == "--help" || sCommand == "help")
     {
         std::fputs(k_pszUsage, stdout);

@@ -1,0 +1,55 @@
+// The command line of `di3vud-host encode`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wexa/mp3encset.h>
+
+// Tag texts in UTF-8; an absent one is taken from the input file's own tags.
+struct STagOptions
+{
+    std::optional<std::string> sTitle;
+    std::optional<std::string> sArtist;
+    std::optional<std::string> sAlbum;
+    std::optional<std::string> sYear;
+    std::optional<std::string> sGenre;
+    std::optional<std::string> sComment;
+    // The track number as a player shows it: 1 ... 255, or 0 for none.
+    std::optional<int> iTrack;
+};
+
+// Settings for this run; an absent one keeps the factory's stored setting.
+struct SSettingOptions
+{
+    std::optional<int32_t> iQuality;
+    std::optional<int32_t> iChannelMode;
+    std::optional<int32_t> iCBR;   // sets constant bitrate
+    std::optional<int32_t> iVBR;   // sets variable bitrate
+    std::optional<int32_t> bOriginal;
+    std::optional<int32_t> bPrivate;
+    std::optional<int32_t> bCopyright;
+    std::optional<int32_t> bWriteCRC;
+
+    // Writes the given settings into a target's record.
+    void ApplyTo(SMp3EncSet& settings) const;
+};
+
+struct SEncodeOptions
+{
+    std::vector<std::string> aInputs;
+    std::optional<std::string> sOutput;
+    STagOptions tags;
+    SSettingOptions settings;
+    int iJobs = 1;
+    std::optional<uint16_t> wLanguageId;
+    std::optional<std::string> sModule;
+    bool bHelp = false;
+};
+
+// False with a one-line reason for an unknown option, a missing or bad value.
+bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError);
+
+extern const char* const k_pszEncodeUsage;

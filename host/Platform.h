@@ -1,0 +1,30 @@
+// What the reference host needs of the operating system, in one place; the
+// rest of the host is the same on every platform.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wexa/base.h>
+
+// The program's arguments as UTF-8 texts (on Windows from the wide command
+// line, so that names outside the ANSI code page survive).
+std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
+
+std::filesystem::path PathFromUtf8(const std::string& s);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// True when the stream is an interactive terminal; on Windows this also makes
+// the console understand the cursor controls of the progress display.
+bool IsTerminal(std::FILE* pStream);
+// The terminal's width in columns, 80 when it cannot be told.
+int TerminalColumns(std::FILE* pStream);
+
+// The location text that a target takes for a local file. On Windows the full
+// path; elsewhere the path on the Win32 stand-in's drive Z:, which is the root
+// of the file system (/music/a.mp3 becomes Z:\music\a.mp3). False with a
+// reason when the path has no such form.
+bool TargetLocationOf(const std::filesystem::path& absolute, std::basic_string<WXCHAR>& sLocation,
+                      std::string& sWhy);

@@ -1,0 +1,42 @@
+// Progress of the files being encoded, on a terminal: one line per file,
+// redrawn in place while it is encoded. Lines appear in the order the files
+// start; several files may be in progress at once. Does nothing when
+// disabled (the stream is no terminal).
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CProgressDisplay
+{
+public:
+    CProgressDisplay(std::FILE* pStream, bool bEnabled, int iColumns);
+
+    bool Enabled() const { return m_bEnabled; }
+    // Adds a line for a file and returns its number.
+    int Begin(const std::string& sLabel);
+    // fFraction: 0 ... 1 of the file done.
+    void Update(int iLine, double fFraction);
+    void End(int iLine, bool bSucceeded);
+
+    // The text of one line, fitted into iColumns (without the final column,
+    // which some terminals wrap on).
+    static std::string FormatLine(const std::string& sLabel, int iPermille, const char* pszState, int iColumns);
+
+private:
+    struct SLine
+    {
+        std::string sLabel;
+        int iPermille = -1;
+        const char* pszState = nullptr;
+    };
+    void Draw(size_t iLine);
+
+    std::FILE* m_pStream;
+    bool m_bEnabled;
+    int m_iColumns;
+    std::mutex m_mutex;
+    std::vector<SLine> m_aLines;
+};

@@ -1,0 +1,53 @@
+// An input audio file (WAV, FLAC, AIFF, Ogg and whatever else libsndfile
+// reads), delivered as interleaved float frames.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FloatSource.h"
+
+struct sf_private_tag;
+
+class CSoundFile final : public IFloatSource
+{
+public:
+    CSoundFile() = default;
+    ~CSoundFile() override;
+    CSoundFile(const CSoundFile&) = delete;
+    CSoundFile& operator=(const CSoundFile&) = delete;
+
+    // False with libsndfile's reason when the file cannot be read as audio.
+    bool Open(const std::filesystem::path& path, std::string& sError);
+
+    int SampleRate() const { return m_iSampleRate; }
+    int Channels() const override { return m_iChannels; }
+    // Bits per sample of the stored samples (16 for FLAC 16-bit, 32 for float, ...).
+    int BitsPerSample() const { return m_iBitsPerSample; }
+    // Length in frames as the file tells it; 0 when it does not.
+    int64_t Frames() const { return m_nFrames; }
+    int64_t FramesRead() const { return m_nFramesRead; }
+
+    // The position of each channel (libsndfile's SF_CHANNEL_MAP_ values);
+    // empty when the file does not say.
+    std::vector<int> ChannelMap() const;
+    // A text tag of the file (SF_STR_TITLE, ...) as UTF-8; empty when absent.
+    std::string Tag(int iStrType) const;
+
+    // Samples in -1 ... 1 for integer formats. 0 at the end of the file and
+    // after a read error (Failed tells which).
+    size_t ReadFrames(float* pFrames, size_t nFrames) override;
+    bool Failed() const { return !m_sReadError.empty(); }
+    const std::string& ReadError() const { return m_sReadError; }
+
+private:
+    sf_private_tag* m_pFile = nullptr;
+    int m_iSampleRate = 0;
+    int m_iChannels = 0;
+    int m_iBitsPerSample = 0;
+    int64_t m_nFrames = 0;
+    int64_t m_nFramesRead = 0;
+    std::string m_sReadError;
+};

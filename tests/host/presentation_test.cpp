@@ -1,0 +1,114 @@
+// What the host shows and hands over: the target location of a path, the
+// summary line and the progress lines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "Platform.h"
+#include "Progress.h"
+#include "Summary.h"
+#include "Text.h"
+
+namespace
+{
+
+#ifndef _WIN32
+TEST(TargetLocationTest, PosixPathsBecomePathsOnDriveZ)
+{
+    const std::pair<const char*, const char*> aCases[] = {
+        {"/tmp/a.mp3", "Z:\\tmp\\a.mp3"},
+        {"/tmp/./x/../b c.mp3", "Z:\\tmp\\b c.mp3"},
+        {"/m\xC3\xBCsik/\xD0\x96.mp3", "Z:\\m\xC3\xBCsik\\\xD0\x96.mp3"},
+    };
+    for (const auto& [pszPath, pszExpected] : aCases)
+    {
+        std::basic_string<WXCHAR> sLocation;
+        std::string sWhy;
+        ASSERT_TRUE(TargetLocationOf(PathFromUtf8(pszPath), sLocation, sWhy)) << pszPath;
+        EXPECT_EQ(Utf8FromWide(sLocation.c_str()), pszExpected);
+    }
+    for (const char* pszBad : {"/tmp/a\\b.mp3", "relative.mp3", "/"})
+    {
+        std::basic_string<WXCHAR> sLocation;
+        std::string sWhy;
+        EXPECT_FALSE(TargetLocationOf(PathFromUtf8(pszBad), sLocation, sWhy)) << pszBad;
+        EXPECT_FALSE(sWhy.empty());
+    }
+}
+#endif
+
+TEST(SummaryTest, OneLineWithDurationModeFormatAndSize)
+{
+    SEncodeResult result;
+    result.format = {44100, 16, 2};
+    result.settings = WX_MP3ENCSET_DEFAULTS;
+    result.nFrames = 44100 * 6 + 22050;
+    result.nBytes = 104448;
+    EXPECT_EQ(FormatSummary("out/a.mp3", result), "out/a.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB");
+    result.settings.eBitrateMode = 1;
+    result.settings.iVBR = 2;
+    result.settings.ChannelMode = 1;
+    result.nBytes = 999;
+    EXPECT_EQ(FormatSummary("b.mp3", result), "b.mp3: 0:06.5, VBR level 2, 44100 Hz joint stereo, 999 bytes");
+
+    EXPECT_EQ(FormatDuration(0.04), "0:00.0");
+    EXPECT_EQ(FormatDuration(59.96), "1:00.0");
+    EXPECT_EQ(FormatDuration(3725.04), "1:02:05.0");
+    EXPECT_EQ(FormatSize(12'345'678), "12.3 MB");
+}
+
+TEST(ProgressTest, LinesFitTheTerminalAndKeepUtf8Whole)
+{
+    const std::string sLong = "\xC3\xA4" + std::string(200, 'x');
+    for (const int iColumns : {40, 80, 200})
+    {
+        const std::string sLine = CProgressDisplay::FormatLine(sLong, 500, nullptr, iColumns);
+        EXPECT_EQ(static_cast<int>(sLine.size()) - 1, iColumns - 1) << sLine;  // one 2-byte letter
+        EXPECT_TRUE(IsValidUtf8(sLine));
+        EXPECT_NE(sLine.find(" 50%"), std::string::npos);
+        EXPECT_NE(sLine.find("..."), std::string::npos);
+    }
+    const std::string sDone = CProgressDisplay::FormatLine("a.wav", 1000, "done", 60);
+    EXPECT_EQ(sDone.rfind("a.wav", 0), 0u);
+    EXPECT_NE(sDone.find("[####"), std::string::npos);
+    EXPECT_EQ(sDone.find('.', sDone.find('[')), std::string::npos);  // a full bar
+    EXPECT_EQ(sDone.substr(sDone.size() - 5), " done");
+}
+
+TEST(ProgressTest, WritesNothingWhenDisabledAndRedrawsInPlaceWhenEnabled)
+{
+    for (const bool bEnabled : {false, true})
+    {
+        std::FILE* pFile = std::tmpfile();
+        ASSERT_NE(pFile, nullptr);
+        {
+            CProgressDisplay progress(pFile, bEnabled, 60);
+            const int a = progress.Begin("a.wav");
+            const int b = progress.Begin("b.wav");
+            progress.Update(a, 0.25);
+            progress.Update(a, 0.25);  // no change, nothing drawn
+            progress.End(b, false);
+            progress.End(a, true);
+        }
+        std::string sOut(4096, '\0');
+        std::rewind(pFile);
+        sOut.resize(std::fread(sOut.data(), 1, sOut.size(), pFile));
+        std::fclose(pFile);
+        if (!bEnabled)
+        {
+            EXPECT_TRUE(sOut.empty());
+            continue;
+        }
+        // Two lines, then redraws: a two lines up (25%), b one line up (failed), a done.
+        EXPECT_EQ(std::count(sOut.begin(), sOut.end(), '\n'), 2);
+        size_t iAt = sOut.find("\x1b[2A\r");
+        ASSERT_NE(iAt, std::string::npos);
+        EXPECT_EQ(sOut.find(" 25%", iAt), sOut.find(" 25%"));
+        EXPECT_EQ(sOut.find(" 25%", sOut.find(" 25%") + 1), std::string::npos);
+        EXPECT_LT(sOut.find("\x1b[1A\rb.wav"), sOut.find(" failed"));
+        EXPECT_NE(sOut.rfind("\x1b[2A\ra.wav"), std::string::npos);
+        EXPECT_GT(sOut.find(" done"), sOut.find(" failed"));
+    }
+}
+
+}  // namespace

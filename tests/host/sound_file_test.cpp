@@ -1,0 +1,115 @@
+// Reading input files: format facts and tags as UTF-8.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sndfile.h>
+
+#include "SoundFile.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct SoundFileTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("di3vud_host_sf_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Writes a file of the given format with frames of a ramp and the given tags.
+    fs::path Write(const char* pszName, int iFormat, int iChannels, int iRate, int nFrames,
+                   const std::vector<std::pair<int, std::string>>& aTags = {})
+    {
+        const fs::path path = dir / pszName;
+        SF_INFO info{};
+        info.samplerate = iRate;
+        info.channels = iChannels;
+        info.format = iFormat;
+        SNDFILE* p = sf_open(path.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(p, nullptr) << sf_strerror(nullptr);
+        for (const auto& [iType, sText] : aTags)
+            sf_set_string(p, iType, sText.c_str());
+        std::vector<short> aFrames(static_cast<size_t>(nFrames * iChannels));
+        for (size_t i = 0; i < aFrames.size(); ++i)
+            aFrames[i] = static_cast<short>(i * 7);
+        sf_writef_short(p, aFrames.data(), nFrames);
+        sf_close(p);
+        return path;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SoundFileTest, ReportsFormatAndReadsEveryFrame)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int iFormat;
+        int iBits;
+    };
+    const SCase aCases[] = {
+        {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
+        {"b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+        {"c.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},
+        {"d.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 32},
+    };
+    for (const auto& c : aCases)
+    {
+        const fs::path path = Write(c.pszName, c.iFormat, 3, 22050, 1000);
+        CSoundFile file;
+        std::string sError;
+        ASSERT_TRUE(file.Open(path, sError)) << sError;
+        EXPECT_EQ(file.SampleRate(), 22050);
+        EXPECT_EQ(file.Channels(), 3);
+        EXPECT_EQ(file.BitsPerSample(), c.iBits) << c.pszName;
+        EXPECT_EQ(file.Frames(), 1000);
+        std::vector<float> aFrames(3 * 700);
+        EXPECT_EQ(file.ReadFrames(aFrames.data(), 700), 700u);
+        EXPECT_EQ(file.ReadFrames(aFrames.data(), 700), 300u);
+        EXPECT_EQ(file.ReadFrames(aFrames.data(), 700), 0u);
+        EXPECT_EQ(file.FramesRead(), 1000);
+        EXPECT_FALSE(file.Failed());
+    }
+}
+
+TEST_F(SoundFileTest, TagsComeOutAsUtf8WhateverTheFileStored)
+{
+    const fs::path flac = Write("t.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 100,
+                                {{SF_STR_TITLE, "Gr\xC3\xBC\xC3\x9F" "e"}, {SF_STR_ARTIST, "Band"},
+                                 {SF_STR_TRACKNUMBER, "5/12"}});
+    CSoundFile file;
+    std::string sError;
+    ASSERT_TRUE(file.Open(flac, sError)) << sError;
+    EXPECT_EQ(file.Tag(SF_STR_TITLE), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(file.Tag(SF_STR_ARTIST), "Band");
+    EXPECT_EQ(file.Tag(SF_STR_TRACKNUMBER), "5/12");
+    EXPECT_EQ(file.Tag(SF_STR_ALBUM), "");
+
+    // A WAV file's info list in Latin-1.
+    const fs::path wav = Write("t.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 100, {{SF_STR_TITLE, "Caf\xE9"}});
+    CSoundFile latin;
+    ASSERT_TRUE(latin.Open(wav, sError)) << sError;
+    EXPECT_EQ(latin.Tag(SF_STR_TITLE), "Caf\xC3\xA9");
+}
+
+TEST_F(SoundFileTest, FilesThatAreNoAudioAreRefusedWithAReason)
+{
+    std::ofstream(dir / "text.wav") << "this is not audio at all, only text";
+    for (const fs::path& path : {dir / "text.wav", dir / "missing.wav"})
+    {
+        CSoundFile file;
+        std::string sError;
+        EXPECT_FALSE(file.Open(path, sError)) << path;
+        EXPECT_FALSE(sError.empty());
+        EXPECT_EQ(file.ReadFrames(nullptr, 10), 0u);
+    }
+}
+
+}  // namespace
