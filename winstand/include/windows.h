@@ -6,4 +6,7 @@
 #include "guiddef.h"
 #include "unknwn.h"
 #include "winbase.h"
+#include "minwinbase.h"
+#include "handleapi.h"
+#include "fileapi.h"
 #include "winnls.h"

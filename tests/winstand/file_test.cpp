@@ -1,0 +1,453 @@
+// CreateFileA dispositions and errors, reading, writing, positioning, handles, deleting,
+// drives and shares, and a path in the process code page.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "TestSupport.h"
+
+namespace
+{
+
+using winstand_test::CScopedEnv;
+using winstand_test::CScratchFolder;
+using winstand_test::DosPath;
+using winstand_test::ReadAll;
+using winstand_test::WriteAll;
+
+constexpr DWORD k_dwShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class FileTest : public ::testing::Test
+{
+protected:
+    std::string Unix(const std::string& sName) const { return m_scratch / sName; }
+    std::string Dos(const std::string& sName) const { return DosPath(Unix(sName)); }
+
+    static HANDLE Open(const std::string& sDos, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition)
+    {
+        return CreateFileA(sDos.c_str(), dwAccess, dwShare, nullptr, dwDisposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    static bool Exists(const std::string& sUnix)
+    {
+        struct stat st{};
+        return lstat(sUnix.c_str(), &st) == 0;
+    }
+
+    static std::string ReadRest(HANDLE hFile)
+    {
+        std::string sText;
+        char buffer[256];
+        DWORD cbRead = 0;
+        while (ReadFile(hFile, buffer, sizeof buffer, &cbRead, nullptr) && cbRead > 0)
+            sText.append(buffer, cbRead);
+        return sText;
+    }
+
+    static bool Write(HANDLE hFile, const std::string& sText)
+    {
+        DWORD cbWritten = 0;
+        return WriteFile(hFile, sText.data(), static_cast<DWORD>(sText.size()), &cbWritten, nullptr) &&
+               cbWritten == sText.size();
+    }
+
+    CScratchFolder m_scratch;
+};
+
+TEST_F(FileTest, DispositionsCreateOpenAndTruncateAsWindowsDoes)
+{
+    const struct
+    {
+        DWORD dwDisposition;
+        bool bExists;
+        bool bOpens;
+        DWORD dwError;  // GetLastError afterwards, also on success
+        const char* pszContent;  // afterwards, or null when there is no file
+    } aCases[] = {
+        {CREATE_NEW, false, true, ERROR_SUCCESS, ""},
+        {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
+        {CREATE_ALWAYS, false, true, ERROR_SUCCESS, ""},
+        {CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, ""},
+        {OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {OPEN_EXISTING, true, true, ERROR_SUCCESS, "old"},
+        {OPEN_ALWAYS, false, true, ERROR_SUCCESS, ""},
+        {OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
+        {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""},
+    };
+    int iCase = 0;
+    for (const auto& test : aCases)
+    {
+        const std::string sName = "case" + std::to_string(iCase++);
+        if (test.bExists)
+            WriteAll(Unix(sName), "old");
+        SetLastError(12345);
+        const HANDLE hFile = Open(Dos(sName), GENERIC_READ | GENERIC_WRITE, 0, test.dwDisposition);
+        EXPECT_EQ(hFile != INVALID_HANDLE_VALUE, test.bOpens) << sName;
+        EXPECT_EQ(GetLastError(), test.dwError) << sName;
+        if (hFile != INVALID_HANDLE_VALUE)
+        {
+            EXPECT_EQ(ReadRest(hFile), test.pszContent) << sName;
+            EXPECT_TRUE(CloseHandle(hFile));
+        }
+        EXPECT_EQ(Exists(Unix(sName)), test.pszContent != nullptr) << sName;
+        if (test.pszContent != nullptr)
+        {
+            EXPECT_EQ(ReadAll(Unix(sName)), test.pszContent) << sName;
+        }
+    }
+}
+
+TEST_F(FileTest, OpenFailuresGiveWindowsErrorsAndCreateNothing)
+{
+    WriteAll(Unix("file"), "x");
+    std::filesystem::create_directory(Unix("folder"));
+    const struct
+    {
+        std::string sPath;
+        DWORD dwAccess;
+        DWORD dwShare;
+        DWORD dwDisposition;
+        DWORD dwError;
+    } aCases[] = {
+        {Dos("missing\\f"), GENERIC_READ, 0, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+        {Dos("missing\\f"), GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {Dos("file\\f"), GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {Dos("folder"), GENERIC_READ, 0, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+        {Dos("folder"), GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_ACCESS_DENIED},
+        {Dos("folder\\"), GENERIC_READ, 0, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+        {Dos("file\\"), GENERIC_READ, 0, OPEN_EXISTING, ERROR_INVALID_NAME},
+        {Dos("new?.mp3"), GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_INVALID_NAME},
+        {Dos("new|.mp3"), GENERIC_WRITE, 0, CREATE_NEW, ERROR_INVALID_NAME},
+        {"", GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {Dos("file"), GENERIC_READ, 0, TRUNCATE_EXISTING, ERROR_INVALID_PARAMETER},
+        {Dos("file"), GENERIC_READ, 0, 0, ERROR_INVALID_PARAMETER},
+        {Dos("file"), GENERIC_READ, 0, 6, ERROR_INVALID_PARAMETER},
+        {Dos("file"), GENERIC_READ, 0x8, OPEN_EXISTING, ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& test : aCases)
+    {
+        SetLastError(0);
+        EXPECT_EQ(Open(test.sPath, test.dwAccess, test.dwShare, test.dwDisposition), INVALID_HANDLE_VALUE)
+            << test.sPath;
+        EXPECT_EQ(GetLastError(), test.dwError) << test.sPath;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_scratch.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"file", "folder"}));
+    EXPECT_EQ(ReadAll(Unix("file")), "x");
+
+    EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    const HANDLE hTemplate = Open(Dos("file"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
+    ASSERT_NE(hTemplate, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, hTemplate),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_EQ(CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_OVERLAPPED, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_TRUE(CloseHandle(hTemplate));
+}
+
+TEST_F(FileTest, WritesReadsAndReportsTheEndOfTheFile)
+{
+    const HANDLE hFile = Open(Dos("data"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    std::string sBig(200000, '\0');
+    for (size_t i = 0; i < sBig.size(); ++i)
+        sBig[i] = static_cast<char>(i * 7);
+    DWORD cbWritten = 1;
+    EXPECT_TRUE(WriteFile(hFile, sBig.data(), 0, &cbWritten, nullptr));
+    EXPECT_EQ(cbWritten, 0u);
+    EXPECT_TRUE(WriteFile(hFile, sBig.data(), static_cast<DWORD>(sBig.size()), &cbWritten, nullptr));
+    EXPECT_EQ(cbWritten, sBig.size());
+
+    DWORD cbRead = 99;
+    char c = 0;
+    EXPECT_TRUE(ReadFile(hFile, &c, 1, &cbRead, nullptr));  // at the end: success, nothing read
+    EXPECT_EQ(cbRead, 0u);
+    EXPECT_EQ(SetFilePointer(hFile, 0, nullptr, FILE_BEGIN), 0u);
+    EXPECT_EQ(ReadRest(hFile), sBig);
+    DWORD dwHigh = 7;
+    EXPECT_EQ(GetFileSize(hFile, &dwHigh), sBig.size());
+    EXPECT_EQ(dwHigh, 0u);
+    EXPECT_TRUE(CloseHandle(hFile));
+    EXPECT_EQ(ReadAll(Unix("data")), sBig);
+}
+
+TEST_F(FileTest, AccessDecidesWhatAHandleMayDo)
+{
+    WriteAll(Unix("f"), "abc");
+    const HANDLE hRead = Open(Dos("f"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
+    const HANDLE hWrite = Open(Dos("f"), GENERIC_WRITE, k_dwShareAll, OPEN_EXISTING);
+    ASSERT_NE(hRead, INVALID_HANDLE_VALUE);
+    ASSERT_NE(hWrite, INVALID_HANDLE_VALUE);
+    DWORD cb = 5;
+    char buffer[4];
+    EXPECT_FALSE(WriteFile(hRead, "x", 1, &cb, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(cb, 0u);
+    EXPECT_FALSE(ReadFile(hWrite, buffer, sizeof buffer, &cb, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    OVERLAPPED overlapped{};
+    EXPECT_FALSE(WriteFile(hWrite, "x", 1, &cb, &overlapped));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(CloseHandle(hRead));
+    EXPECT_TRUE(CloseHandle(hWrite));
+    EXPECT_EQ(ReadAll(Unix("f")), "abc");
+}
+
+TEST_F(FileTest, ClosedAndMadeUpHandlesFailWithInvalidHandle)
+{
+    const HANDLE hFile = Open(Dos("f"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(CloseHandle(hFile));
+    for (const HANDLE hBad : {hFile, static_cast<HANDLE>(nullptr), reinterpret_cast<HANDLE>(0x1234),
+                              reinterpret_cast<HANDLE>(uintptr_t(0x10000000000)), INVALID_HANDLE_VALUE})
+    {
+        DWORD cb = 0;
+        char c = 0;
+        SetLastError(0);
+        EXPECT_FALSE(WriteFile(hBad, "x", 1, &cb, nullptr));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        SetLastError(0);
+        EXPECT_FALSE(ReadFile(hBad, &c, 1, &cb, nullptr));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        SetLastError(0);
+        EXPECT_EQ(SetFilePointer(hBad, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        SetLastError(0);
+        EXPECT_EQ(GetFileSize(hBad, nullptr), INVALID_FILE_SIZE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        if (hBad != INVALID_HANDLE_VALUE)
+        {
+            SetLastError(0);
+            EXPECT_FALSE(CloseHandle(hBad));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        }
+    }
+    // The pseudo handle of the current process closes as a no-op.
+    EXPECT_TRUE(CloseHandle(INVALID_HANDLE_VALUE));
+}
+
+// Descriptors of the process that refer to sPath, with their open flags.
+std::vector<int> FlagsOfDescriptorsFor(const std::string& sPath)
+{
+    std::vector<int> flags;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() != sPath)
+            continue;
+        const std::string sInfo = ReadAll("/proc/self/fdinfo/" + entry.path().filename().string());
+        const size_t uAt = sInfo.find("flags:");
+        if (uAt != std::string::npos)
+            flags.push_back(static_cast<int>(std::strtol(sInfo.c_str() + uAt + 6, nullptr, 8)));
+    }
+    return flags;
+}
+
+TEST_F(FileTest, DescriptorIsCloseOnExecAndClosedWithTheHandle)
+{
+    const HANDLE hFile = Open(Dos("f"), GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    const std::vector<int> flags = FlagsOfDescriptorsFor(Unix("f"));
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_NE(flags[0] & O_CLOEXEC, 0);
+    EXPECT_EQ(flags[0] & O_NONBLOCK, 0);
+    EXPECT_TRUE(CloseHandle(hFile));
+    EXPECT_TRUE(FlagsOfDescriptorsFor(Unix("f")).empty());
+}
+
+TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
+{
+    const HANDLE hFile = Open(Dos("f"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Write(hFile, "0123456789"));
+
+    constexpr LONG k_lNoHigh = INT32_MIN;  // marks a call without the high part
+    const struct
+    {
+        LONG lDistance;
+        LONG lHigh;
+        DWORD dwMethod;
+        DWORD dwResult;
+        LONG lHighOut;
+        DWORD dwError;     // GetLastError afterwards (set to 77 before)
+        int64_t iPosition;  // afterwards
+    } aCases[] = {
+        {0, k_lNoHigh, FILE_END, 10, 0, 77, 10},
+        {3, k_lNoHigh, FILE_BEGIN, 3, 0, 77, 3},
+        {-1, k_lNoHigh, FILE_CURRENT, 2, 0, 77, 2},
+        {-3, k_lNoHigh, FILE_END, 7, 0, 77, 7},
+        {-8, k_lNoHigh, FILE_CURRENT, INVALID_SET_FILE_POINTER, 0, ERROR_NEGATIVE_SEEK, 7},
+        {-1, k_lNoHigh, FILE_BEGIN, INVALID_SET_FILE_POINTER, 0, ERROR_NEGATIVE_SEEK, 7},
+        {5, k_lNoHigh, 3, INVALID_SET_FILE_POINTER, 0, ERROR_INVALID_PARAMETER, 7},
+        {100, k_lNoHigh, FILE_END, 110, 0, 77, 110},  // beyond the end is allowed
+        // with the high part: 64-bit positions
+        {0, 1, FILE_BEGIN, 0, 1, 77, int64_t(1) << 32},
+        {-1, -1, FILE_CURRENT, 0xFFFFFFFFu, 0, NO_ERROR, 0xFFFFFFFFll},
+        {5, 0, FILE_BEGIN, 5, 0, 77, 5},
+        {-6, -1, FILE_CURRENT, INVALID_SET_FILE_POINTER, -1, ERROR_NEGATIVE_SEEK, 5},
+        // without it, a position beyond 32 bits fails and the pointer stays
+        {0, 2, FILE_BEGIN, 0, 2, 77, int64_t(2) << 32},
+        {0, k_lNoHigh, FILE_CURRENT, INVALID_SET_FILE_POINTER, 0, ERROR_INVALID_PARAMETER, int64_t(2) << 32},
+        {-1, k_lNoHigh, FILE_BEGIN, INVALID_SET_FILE_POINTER, 0, ERROR_NEGATIVE_SEEK, int64_t(2) << 32},
+        {-1, 0, FILE_BEGIN, 0xFFFFFFFFu, 0, NO_ERROR, 0xFFFFFFFFll},
+    };
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << "distance " << test.lDistance << " high " << test.lHigh << " method "
+                                        << test.dwMethod);
+        SetLastError(77);
+        LONG lHigh = test.lHigh;
+        EXPECT_EQ(SetFilePointer(hFile, test.lDistance, test.lHigh == k_lNoHigh ? nullptr : &lHigh, test.dwMethod),
+                  test.dwResult);
+        EXPECT_EQ(GetLastError(), test.dwError);
+        if (test.lHigh != k_lNoHigh)
+        {
+            EXPECT_EQ(lHigh, test.lHighOut);
+        }
+        LONG lPositionHigh = 0;
+        const DWORD dwPositionLow = SetFilePointer(hFile, 0, &lPositionHigh, FILE_CURRENT);
+        EXPECT_EQ((int64_t(lPositionHigh) << 32) | dwPositionLow, test.iPosition);
+    }
+    EXPECT_TRUE(CloseHandle(hFile));
+}
+
+TEST_F(FileTest, WritingAtTheEndAppendsAndBeyondItLeavesZeros)
+{
+    const HANDLE hFile = Open(Dos("f"), GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Write(hFile, "frames"));
+    ASSERT_EQ(SetFilePointer(hFile, 0, nullptr, FILE_BEGIN), 0u);
+    ASSERT_TRUE(Write(hFile, "F"));
+    ASSERT_EQ(SetFilePointer(hFile, 0, nullptr, FILE_END), 6u);
+    ASSERT_TRUE(Write(hFile, "TAG"));
+    ASSERT_EQ(SetFilePointer(hFile, 2, nullptr, FILE_END), 11u);
+    ASSERT_TRUE(Write(hFile, "!"));
+    EXPECT_TRUE(CloseHandle(hFile));
+    EXPECT_EQ(ReadAll(Unix("f")), std::string("FramesTAG\0\0!", 12));
+}
+
+TEST_F(FileTest, ReadOnlyAttributeMakesAReadOnlyFile)
+{
+    const HANDLE hFile =
+        CreateFileA(Dos("ro").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_READONLY, nullptr);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Write(hFile, "still writable through this handle"));
+    EXPECT_TRUE(CloseHandle(hFile));
+    struct stat st{};
+    ASSERT_EQ(stat(Unix("ro").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
+TEST_F(FileTest, DeleteFileFollowsWindowsRules)
+{
+    WriteAll(Unix("f"), "x");
+    std::filesystem::create_directory(Unix("folder"));
+    EXPECT_TRUE(DeleteFileA(Dos("f").c_str()));
+    EXPECT_FALSE(Exists(Unix("f")));
+    const struct
+    {
+        std::string sPath;
+        DWORD dwError;
+    } aFailures[] = {
+        {Dos("f"), ERROR_FILE_NOT_FOUND},
+        {Dos("none\\f"), ERROR_PATH_NOT_FOUND},
+        {Dos("folder"), ERROR_ACCESS_DENIED},
+        {Dos("f*"), ERROR_INVALID_NAME},
+        {"", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& test : aFailures)
+    {
+        SetLastError(0);
+        EXPECT_FALSE(DeleteFileA(test.sPath.c_str())) << test.sPath;
+        EXPECT_EQ(GetLastError(), test.dwError) << test.sPath;
+    }
+
+    // Open without FILE_SHARE_DELETE: the file stays; with it, the file goes.
+    WriteAll(Unix("g"), "x");
+    HANDLE hFile = Open(Dos("g"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(DeleteFileA(Dos("g").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(Exists(Unix("g")));
+    EXPECT_TRUE(CloseHandle(hFile));
+    hFile = Open(Dos("g"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(DeleteFileA(Dos("g").c_str()));
+    EXPECT_FALSE(Exists(Unix("g")));
+    EXPECT_TRUE(CloseHandle(hFile));
+}
+
+TEST_F(FileTest, DrivesAndSharesReachTheirLinkedFolders)
+{
+    const CScopedEnv config("XDG_CONFIG_HOME", Unix("config"));
+    const std::filesystem::path devices = m_scratch.Path() / "config/wexa/dosdevices";
+    std::filesystem::create_directories(devices / "unc/nas");
+    std::filesystem::create_directories(Unix("d-drive/music"));
+    std::filesystem::create_directories(Unix("nas-music"));
+    std::filesystem::create_directory_symlink(Unix("d-drive"), devices / "d:");
+    std::filesystem::create_directory_symlink(Unix("nas-music"), devices / "unc/nas/music");
+
+    for (const auto& [sDos, sUnix] : {std::pair<std::string, std::string>{"d:\\Music\\..\\music\\a.mp3", "d-drive/music/a.mp3"},
+                                      {"\\\\NAS\\Music\\b.mp3", "nas-music/b.mp3"}})
+    {
+        const HANDLE hFile = Open(sDos, GENERIC_WRITE, 0, CREATE_ALWAYS);
+        ASSERT_NE(hFile, INVALID_HANDLE_VALUE) << sDos << " error " << GetLastError();
+        EXPECT_TRUE(Write(hFile, sDos));
+        EXPECT_TRUE(CloseHandle(hFile));
+        EXPECT_EQ(ReadAll(Unix(sUnix)), sDos);
+    }
+    EXPECT_EQ(Open("E:\\a.mp3", GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// GetACP is fixed when a process first asks, from its environment, so this runs in a
+// fresh process (a re-executed death-test child, with a scratch folder of its own) with a
+// Russian locale.
+TEST_F(FileTest, PathInTheProcessCodePageNamesAUtf8File)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CScopedEnv locale("LC_ALL", "ru_RU.CP1251");
+    const std::string sFolder = m_scratch.Path().string();
+    EXPECT_EXIT(
+        {
+            int iFailures = 0;
+            if (GetACP() != 1251)
+                iFailures |= 1;
+            const std::string sName = DosPath(sFolder) + "\\\xcf\xf0\xe8\xe2\xe5\xf2.mp3";
+            const HANDLE hFile = CreateFileA(sName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (hFile == INVALID_HANDLE_VALUE || !CloseHandle(hFile))
+                iFailures |= 2;
+            // 0x98 is no character of code page 1251: it becomes '?' and names nothing
+            const std::string sBad = DosPath(sFolder) + "\\a\x98.mp3";
+            if (CreateFileA(sBad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) !=
+                    INVALID_HANDLE_VALUE ||
+                GetLastError() != ERROR_INVALID_NAME)
+                iFailures |= 4;
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(sFolder))
+                names.push_back(entry.path().filename().string());
+            if (names != std::vector<std::string>{"\u041f\u0440\u0438\u0432\u0435\u0442.mp3"})
+                iFailures |= 8;
+            std::filesystem::remove_all(sFolder);
+            std::exit(iFailures);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
