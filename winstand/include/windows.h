@@ -10,3 +10,5 @@
 #include "handleapi.h"
 #include "fileapi.h"
 #include "winnls.h"
+#include "libloaderapi.h"
+#include "winuser.h"
