@@ -19,3 +19,7 @@ endif()
 add_library(wx_lame INTERFACE)
 target_include_directories(wx_lame SYSTEM INTERFACE ${LAME_INCLUDE_DIR})
 target_link_libraries(wx_lame INTERFACE ${LAME_LIBRARY})
+
+# Build-time generators (tools/*.py) use Debian's interpreter and its standard
+# library only.
+find_program(WX_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

@@ -387,8 +387,9 @@ class Parser:
         if token is None:
             self.next(what)
         if token.kind in ("ident", "string"):
+            # Names are stored in capitals, as the resource compiler stores them.
             self.pos += 1
-            return token.value
+            return token.value.upper()
         value = self.expression()
         if not 0 <= value <= 0xFFFF:
             raise RcError("%s: %s %d is outside 0..65535" % (token.where, what, value))
@@ -467,7 +468,7 @@ class Parser:
         if kind.kind == "number":
             type_ = kind.value
         elif kind.kind in ("ident", "string"):
-            type_ = kind.value
+            type_ = kind.value.upper()
         else:
             raise RcError("%s: resource type expected" % kind.where)
         self.custom_resource(name, type_, head.where)
