@@ -9,6 +9,7 @@
 #include "minwinbase.h"
 #include "handleapi.h"
 #include "fileapi.h"
+#include "winreg.h"
 #include "winnls.h"
 #include "libloaderapi.h"
 #include "winuser.h"
