@@ -1,21 +1,44 @@
 #include "Mp3TgtFactory.h"
 
+#include <new>
+
+#include <wexa/extenum.h>
 #include <wexa/urlholder.h>
 
+#include "Mp3Tgt.h"
+#include "SettingsStore.h"
 #include "frame/HostContext.h"
 #include "frame/InterfaceTable.h"
 
 namespace
 {
 constexpr const char* k_pszFactoryName = "Ruro RE3 Zurirer";
+constexpr SAudioFormat k_prototypeFormat = {44100, 16, 2};
+
+const CStringW& ExtensionList()
+{
+    static const CStringW k_wsList(CString("mp3"));
+    return k_wsList;
 }
+}  // namespace
 
 CMp3TgtFactory::CMp3TgtFactory()
-    : CAggregatable(FLAG_STATIC), CAudioComponent(WX_COMPONENT_MP3_TARGET_FACTORY, k_pszFactoryName)
+    : CAggregatable(FLAG_STATIC),
+      CExtEnum(ExtensionList()),
+      CAudioComponent(WX_COMPONENT_MP3_TARGET_FACTORY, k_pszFactoryName)
 {
+    // Built while no prototype exists, so it starts with the default settings.
+    m_pPrototype = new (std::nothrow) CMp3Tgt(k_prototypeFormat, AsAudioComponent(), nullptr);
+    if (m_pPrototype != nullptr)
+        m_pPrototype->AddRef();
 }
 
-CMp3TgtFactory::~CMp3TgtFactory() = default;
+CMp3TgtFactory::~CMp3TgtFactory()
+{
+    if (m_pPrototype != nullptr)
+        static_cast<IAggregatable*>(m_pPrototype)->Release();
+    m_pPrototype = nullptr;
+}
 
 HRESULT WXCALL CMp3TgtFactory::InnerQueryInterface(const IID& iid, void** ppv)
 {
@@ -23,6 +46,8 @@ HRESULT WXCALL CMp3TgtFactory::InnerQueryInterface(const IID& iid, void** ppv)
     static constexpr TInterfaceEntry<T> k_aInterfaces[] = {
         {&IID_IUnknown, &InterfaceOf<T, IAggregatable>},
         {&IID_IAggregatable, &InterfaceOf<T, IAggregatable>},
+        {&IID_IExtEnum, &InterfaceOf<T, IExtEnumW>},
+        {&IID_IExtEnumW, &InterfaceOf<T, IExtEnumW>},
         {&IID_IAudioComponent, &InterfaceOf<T, IAudioComponentW>},
         {&IID_IAudioComponentW, &InterfaceOf<T, IAudioComponentW>},
         {&IID_IVendorInfo, &InterfaceOf<T, IVendorInfoW>},
@@ -39,12 +64,26 @@ bool WXCALL CMp3TgtFactory::Init(IUnknown* pHostContext, IStatus** ppStatus)
     if (ppStatus != nullptr)
         *ppStatus = nullptr;
     StoreHostContextIfNone(pHostContext);
+    if (m_pPrototype != nullptr)
+        LoadOrSaveSettings(ESettingsDirection::load, *this, *m_pPrototype);
     return true;
 }
 
 bool WXCALL CMp3TgtFactory::Exit()
 {
+    if (m_pPrototype != nullptr)
+        LoadOrSaveSettings(ESettingsDirection::save, *this, *m_pPrototype);
     return true;
+}
+
+bool WXCALL CMp3TgtFactory::HasAboutBox()
+{
+    // The about box comes with the module's dialogs.
+    return false;
+}
+
+void WXCALL CMp3TgtFactory::ShowAboutBox()
+{
 }
 
 bool WXCALL CMp3TgtFactory::ConfigureTargets(IUnknown** /*ppTargets*/, int32_t /*nTargets*/)
@@ -57,13 +96,28 @@ bool WXCALL CMp3TgtFactory::CanConfigureTargets()
     return true;
 }
 
-bool WXCALL CMp3TgtFactory::CreateTarget(IUnknown** ppTarget, const SAudioFormat* /*pFormat*/, IStatus** ppStatus)
+bool WXCALL CMp3TgtFactory::CreateTarget(IUnknown** ppTarget, const SAudioFormat* pFormat, IStatus** ppStatus)
 {
     if (ppStatus != nullptr)
         *ppStatus = nullptr;
-    if (ppTarget != nullptr)
-        *ppTarget = nullptr;
-    return false;
+    if (ppTarget == nullptr)
+        return false;
+    *ppTarget = nullptr;
+    if (pFormat == nullptr)
+        return false;
+    CMp3Tgt* pTarget = nullptr;
+    try
+    {
+        pTarget = new CMp3Tgt(*pFormat, AsAudioComponent(), m_pPrototype);
+    }
+    catch (...)
+    {
+        return false;  // no memory for the target
+    }
+    IUnknown* pUnknown = static_cast<IAggregatable*>(pTarget);
+    pUnknown->AddRef();
+    *ppTarget = pUnknown;
+    return true;
 }
 
 int32_t WXCALL CMp3TgtFactory::GetSupportedURLKinds()

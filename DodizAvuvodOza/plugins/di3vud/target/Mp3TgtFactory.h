@@ -6,8 +6,12 @@
 
 #include "frame/Aggregatable.h"
 #include "frame/AudioComponent.h"
+#include "locations/ExtEnum.h"
+
+class CMp3Tgt;
 
 class CMp3TgtFactory : public CAggregatable,
+                       public CExtEnum,
                        public CAudioComponent,
                        public IURLAudioTargetFactory,
                        public IConfigurable,
@@ -20,9 +24,13 @@ public:
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override;
 
-    // IAudioComponent
+    // IAudioComponent: Init stores the host context if none is stored yet and
+    // loads the settings; Exit saves them.
     bool WXCALL Init(IUnknown* pHostContext, IStatus** ppStatus) override;
     bool WXCALL Exit() override;
+    // IVendorInfo
+    bool WXCALL HasAboutBox() override;
+    void WXCALL ShowAboutBox() override;
 
     // IAudioTargetFactory
     bool WXCALL ConfigureTargets(IUnknown** ppTargets, int32_t nTargets) override;
@@ -38,6 +46,11 @@ public:
     // The factory's component description, as GetComponent hands it out.
     IAudioComponent* AsAudioComponent() { return static_cast<IAudioComponentW*>(this); }
     LONG GetInnerRefCount() const { return __atomic_load_n(&m_lRefCount, __ATOMIC_SEQ_CST); }
+    // The never-opened target whose settings record is the factory's settings.
+    CMp3Tgt* GetPrototype() const { return m_pPrototype; }
+
+private:
+    CMp3Tgt* m_pPrototype = nullptr;  // counted
 };
 
 // The module's target factory.
