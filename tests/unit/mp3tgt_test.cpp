@@ -282,14 +282,14 @@ TEST(Mp3Tgt, TrackNumberItemDataSettingsAndIdentity)
     EXPECT_EQ(pCopy->GetTrackNumber(), -1);
     EXPECT_TRUE(pCopy->SetTrackNumber(4));
     EXPECT_EQ(pCopy->GetTrackNumber(), 4);
-    EXPECT_EQ(pCopy->GetTag().byTrack, 5);
+    EXPECT_EQ(pCopy->GetTag().uTrack, 5);
     EXPECT_FALSE(pCopy->SetTrackNumber(255));
     EXPECT_FALSE(pCopy->SetTrackNumber(-2));
     EXPECT_EQ(pCopy->GetTrackNumber(), 4);
     EXPECT_TRUE(pCopy->SetTrackNumber(0));
-    EXPECT_EQ(pCopy->GetTag().byTrack, 1);
+    EXPECT_EQ(pCopy->GetTag().uTrack, 1);
     EXPECT_TRUE(pCopy->SetTrackNumber(-1));
-    EXPECT_EQ(pCopy->GetTag().byTrack, 0);
+    EXPECT_EQ(pCopy->GetTag().uTrack, 0);
     EXPECT_EQ(pCopy->GetTrackNumber(), -1);
 
     EXPECT_EQ(pCopy->GetItemData(), 0);

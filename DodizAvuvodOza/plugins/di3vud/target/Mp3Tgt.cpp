@@ -245,14 +245,14 @@ SAudioFormat WXCALL CMp3Tgt::GetFormat()
 
 int32_t WXCALL CMp3Tgt::GetTrackNumber()
 {
-    return static_cast<int32_t>(m_tag.byTrack) - 1;
+    return static_cast<int32_t>(m_tag.uTrack) - 1;
 }
 
 bool WXCALL CMp3Tgt::SetTrackNumber(int32_t iTrack)
 {
     if (iTrack < -1 || iTrack > 254)
         return false;
-    m_tag.byTrack = static_cast<uint8_t>(iTrack + 1);
+    m_tag.uTrack = static_cast<uint8_t>(iTrack + 1);
     return true;
 }
 

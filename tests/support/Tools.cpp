@@ -1,0 +1,46 @@
+#include "Tools.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+bool ToolExists(const std::string& sPath)
+{
+    std::error_code error;
+    return std::filesystem::exists(sPath, error);
+}
+
+std::string Quote(const std::string& sArgument)
+{
+    std::string s = "'";
+    for (const char c : sArgument)
+        s += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return s + "'";
+}
+
+SToolRun RunTool(const std::string& sProgram, const std::string& sArguments)
+{
+    SToolRun run;
+#ifdef _WIN32
+    (void)sProgram;
+    (void)sArguments;
+    return run;
+#else
+    if (!ToolExists(sProgram))
+        return run;
+    FILE* pPipe = ::popen((Quote(sProgram) + " " + sArguments + " 2>&1").c_str(), "r");
+    if (pPipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0)
+        run.sOutput.append(buffer, n);
+    const int iStatus = ::pclose(pPipe);
+    run.bRan = true;
+    run.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    return run;
+#endif
+}

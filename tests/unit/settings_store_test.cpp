@@ -1,0 +1,180 @@
+// The factory's settings in the registry, under a branch a fake host names.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <wexa/wexa.h>
+
+#include "frame/HostContext.h"
+#include "target/Mp3Tgt.h"
+#include "target/Mp3TgtFactory.h"
+#include "target/SettingsStore.h"
+
+namespace
+{
+
+// A host context whose registry path names can be null.
+class CFakeHost : public IHostRegistryPath
+{
+public:
+    CFakeHost(const char* pszFirst, const char* pszSecond) : m_pszFirst(pszFirst), m_pszSecond(pszSecond) {}
+    HRESULT WXCALL QueryInterface(const IID& iid, void** ppv) override
+    {
+        if (std::memcmp(&iid, &IID_IHostRegistryPath, sizeof iid) == 0 || std::memcmp(&iid, &IID_IUnknown, sizeof iid) == 0)
+        {
+            *ppv = static_cast<IHostRegistryPath*>(this);
+            AddRef();
+            return WX_S_OK;
+        }
+        *ppv = nullptr;
+        return WX_E_NOINTERFACE;
+    }
+    ULONG WXCALL AddRef() override { return static_cast<ULONG>(++m_lCount); }
+    ULONG WXCALL Release() override { return static_cast<ULONG>(--m_lCount); }
+    void WXCALL SetFirstKeyName(const char*) override {}
+    const char* WXCALL GetFirstKeyName() override { return m_pszFirst; }
+    void WXCALL SetSecondKeyName(const char*) override {}
+    const char* WXCALL GetSecondKeyName() override { return m_pszSecond; }
+
+    LONG m_lCount = 0;
+
+private:
+    const char* m_pszFirst;
+    const char* m_pszSecond;
+};
+
+class SettingsStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#ifndef _WIN32
+        static const std::string s_sFile = "/tmp/di3vud-unit-hkcu-" + std::to_string(::getpid()) + ".reg";
+        ::setenv("WEXA_HKCU", s_sFile.c_str(), 1);
+#endif
+        m_sFirst = "WexaTest" + std::to_string(std::random_device()());
+        m_sKeyPath = "Software\\" + m_sFirst + "\\Store\\Ruro RE3 Zurirer\\";
+        ReplaceHostContext(nullptr);
+    }
+    void TearDown() override { ReplaceHostContext(nullptr); }
+
+    // A prototype-like target whose record the store reads and writes.
+    CMp3Tgt* NewRecordHolder()
+    {
+        CMp3Tgt* p = new CMp3Tgt({44100, 16, 2}, nullptr, nullptr);
+        p->InnerAddRef();
+        return p;
+    }
+
+    bool ReadDword(const char* pszName, DWORD& dwValue, DWORD& dwType)
+    {
+        HKEY hKey = nullptr;
+        if (RegOpenKeyA(HKEY_CURRENT_USER, m_sKeyPath.c_str(), &hKey) != ERROR_SUCCESS)
+            return false;
+        DWORD cb = sizeof dwValue;
+        const LONG lResult = RegQueryValueExA(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cb);
+        RegCloseKey(hKey);
+        return lResult == ERROR_SUCCESS && cb == 4;
+    }
+
+    bool KeyExists()
+    {
+        HKEY hKey = nullptr;
+        if (RegOpenKeyA(HKEY_CURRENT_USER, m_sKeyPath.c_str(), &hKey) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(hKey);
+        return true;
+    }
+
+    void SetValue(const char* pszName, DWORD dwType, const void* pData, DWORD cb)
+    {
+        HKEY hKey = nullptr;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, m_sKeyPath.c_str(), &hKey), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(hKey, pszName, 0, dwType, static_cast<const BYTE*>(pData), cb), ERROR_SUCCESS);
+        RegCloseKey(hKey);
+    }
+
+    std::string m_sFirst;
+    std::string m_sKeyPath;
+};
+
+constexpr const char* k_apszNames[] = {"iQuality",  "ChannelMode", "eBitrateMode", "iCBR",      "iVBR",
+                                       "bOriginal", "bPrivate",    "bCopyright",   "bWriteCRC", "ePaddingType"};
+
+TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
+{
+    CFakeHost host(m_sFirst.c_str(), "Store");
+    ReplaceHostContext(&host);
+    CMp3Tgt* pRecord = NewRecordHolder();
+    IAudioComponent& component = *TheMp3TgtFactory().AsAudioComponent();
+
+    // A key that does not exist leaves every field as it was.
+    LoadOrSaveSettings(ESettingsDirection::load, component, *pRecord);
+    EXPECT_EQ(std::memcmp(pRecord->GetMp3EncSet(), &WX_MP3ENCSET_DEFAULTS, sizeof(SMp3EncSet)), 0);
+    EXPECT_FALSE(KeyExists());
+
+    *pRecord->GetMp3EncSet() = {3, 1, 1, 192, 7, 1, 0, 1, 1, 2};
+    LoadOrSaveSettings(ESettingsDirection::save, component, *pRecord);
+    const int32_t aiExpected[] = {3, 1, 1, 192, 7, 1, 0, 1, 1, 2};
+    for (size_t i = 0; i < std::size(k_apszNames); ++i)
+    {
+        DWORD dwValue = 0;
+        DWORD dwType = 0;
+        ASSERT_TRUE(ReadDword(k_apszNames[i], dwValue, dwType)) << k_apszNames[i];
+        EXPECT_EQ(dwType, static_cast<DWORD>(REG_DWORD));
+        EXPECT_EQ(static_cast<int32_t>(dwValue), aiExpected[i]) << k_apszNames[i];
+    }
+    EXPECT_EQ(host.m_lCount, 0);  // the registry path interface was released
+
+    CMp3Tgt* pLoaded = NewRecordHolder();
+    LoadOrSaveSettings(ESettingsDirection::load, component, *pLoaded);
+    EXPECT_EQ(std::memcmp(pLoaded->GetMp3EncSet(), aiExpected, sizeof aiExpected), 0);
+    static_cast<IAggregatable*>(pLoaded)->Release();
+    static_cast<IAggregatable*>(pRecord)->Release();
+}
+
+TEST_F(SettingsStore, OneStoredValueAndAnOversizedStringLoadAsTheyShould)
+{
+    CFakeHost host(m_sFirst.c_str(), "Store");
+    ReplaceHostContext(&host);
+    const DWORD dw192 = 192;
+    SetValue("iCBR", REG_DWORD, &dw192, sizeof dw192);
+    const char szLong[] = "too long for a number";
+    SetValue("iQuality", REG_SZ, szLong, sizeof szLong);
+
+    CMp3Tgt* pRecord = NewRecordHolder();
+    pRecord->GetMp3EncSet()->iQuality = 2;
+    LoadOrSaveSettings(ESettingsDirection::load, *TheMp3TgtFactory().AsAudioComponent(), *pRecord);
+    SMp3EncSet expected = WX_MP3ENCSET_DEFAULTS;
+    expected.iQuality = 2;
+    expected.iCBR = 192;
+    EXPECT_EQ(std::memcmp(pRecord->GetMp3EncSet(), &expected, sizeof expected), 0);
+    static_cast<IAggregatable*>(pRecord)->Release();
+}
+
+TEST_F(SettingsStore, NoHostContextOrANullKeyNameTouchesNothing)
+{
+    CMp3Tgt* pRecord = NewRecordHolder();
+    IAudioComponent& component = *TheMp3TgtFactory().AsAudioComponent();
+    LoadOrSaveSettings(ESettingsDirection::save, component, *pRecord);
+    EXPECT_FALSE(KeyExists());
+
+    CFakeHost host(m_sFirst.c_str(), nullptr);
+    ReplaceHostContext(&host);
+    LoadOrSaveSettings(ESettingsDirection::save, component, *pRecord);
+    m_sKeyPath = "Software\\" + m_sFirst;
+    EXPECT_FALSE(KeyExists());
+    EXPECT_EQ(host.m_lCount, 0);
+    static_cast<IAggregatable*>(pRecord)->Release();
+}
+
+}  // namespace
