@@ -140,13 +140,18 @@ protected:
     void CheckWithTools(const std::string& sName, double dSeconds, const std::vector<std::string>& tagTexts)
     {
         const std::string sPath = m_folder.NativePath(sName);
-        const SToolRun probe = RunTool("/usr/bin/ffprobe", "-v warning -show_entries format=duration -of csv=p=0 " + Quote(sPath));
+        const SToolRun probe = RunTool("/usr/bin/ffprobe", "-v warning -select_streams a:0 -show_entries "
+                                                           "stream=start_time,duration -of csv=p=0 " + Quote(sPath));
         if (!probe.bRan)
             GTEST_SKIP() << "ffprobe is not installed";
         EXPECT_EQ(probe.iExitCode, 0) << probe.sOutput;
-        // One line with the duration, no warnings.
-        EXPECT_EQ(probe.sOutput.find('\n'), probe.sOutput.size() - 1) << probe.sOutput;
-        EXPECT_NEAR(std::stod(probe.sOutput), dSeconds, 1152.0 / 44100) << probe.sOutput;
+        // One line "start,duration" and no warnings; the start skips the
+        // encoder's delay that the summary frame announces.
+        ASSERT_EQ(probe.sOutput.find('\n'), probe.sOutput.size() - 1) << probe.sOutput;
+        const double dStart = std::stod(probe.sOutput);
+        const double dDuration = std::stod(probe.sOutput.substr(probe.sOutput.find(',') + 1));
+        EXPECT_GT(dStart, 0.0) << "no encoder delay announced: " << probe.sOutput;
+        EXPECT_NEAR(dDuration - dStart, dSeconds, 1152.0 / 44100) << probe.sOutput;
 
         const SToolRun decode = RunTool("/usr/bin/mpg123", "-q -t " + Quote(sPath));
         ASSERT_TRUE(decode.bRan) << "mpg123 is not installed";
@@ -154,10 +159,12 @@ protected:
         EXPECT_EQ(decode.sOutput, "") << decode.sOutput;
 
         const SToolRun tag = RunTool(
-            "/usr/bin/python3", "-c " + Quote("import sys; from mutagen.mp3 import MP3; print(MP3(sys.argv[1]).tags.pprint())") +
+            "/usr/bin/python3", "-c " + Quote("import sys; from mutagen.mp3 import MP3; f = MP3(sys.argv[1]); "
+                                                 "print(f.info.length); print(f.tags.pprint())") +
                                     " " + Quote(sPath));
         ASSERT_TRUE(tag.bRan);
         EXPECT_EQ(tag.iExitCode, 0) << tag.sOutput;
+        EXPECT_NEAR(std::stod(tag.sOutput), dSeconds, 1152.0 / 44100) << tag.sOutput;
         for (const std::string& sText : tagTexts)
             EXPECT_NE(tag.sOutput.find(sText), std::string::npos) << sText << " not in:\n" << tag.sOutput;
     }

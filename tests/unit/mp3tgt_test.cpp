@@ -147,8 +147,8 @@ TEST_F(Mp3TgtWithFakeEncoder, WriteEncodesInChunksAndCarriesPartialFrames)
     EXPECT_EQ(FakeLameCalls("encode"), (Calls{"encode(2)"}));
     ASSERT_TRUE(pTarget->Write(pBytes + 10, 1, nullptr, nullptr));
     ASSERT_TRUE(pTarget->Write(pBytes + 11, 17, nullptr, nullptr));
-    EXPECT_EQ(FakeLameCalls("encode"), (Calls{"encode(2)", "encode(1)", "encode(3)"}));
-    EXPECT_EQ(FakeLame().samples, std::vector<short>(pcm.begin(), pcm.begin() + 12));
+    EXPECT_EQ(FakeLameCalls("encode"), (Calls{"encode(2)", "encode(1)", "encode(4)"}));
+    EXPECT_EQ(FakeLame().samples, std::vector<short>(pcm.begin(), pcm.begin() + 14));
 
     ResetFakeLame();
     EXPECT_TRUE(pTarget->Write(pBytes, 0, nullptr, nullptr));
