@@ -79,6 +79,7 @@ WINSTAND_DECLARE_HANDLE(HDC);
 WINSTAND_DECLARE_HANDLE(HICON);
 typedef HICON HCURSOR;
 WINSTAND_DECLARE_HANDLE(HMENU);
+WINSTAND_DECLARE_HANDLE(HBITMAP);
 typedef HANDLE HGDIOBJ;
 
 #ifndef TRUE
@@ -89,6 +90,29 @@ typedef HANDLE HGDIOBJ;
 #endif
 
 #define MAX_PATH 260
+
+typedef WORD ATOM;
+
+typedef struct tagRECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *PRECT, *LPRECT;
+typedef const RECT* LPCRECT;
+
+typedef struct tagPOINT
+{
+    LONG x;
+    LONG y;
+} POINT, *PPOINT, *LPPOINT;
+
+typedef struct tagSIZE
+{
+    LONG cx;
+    LONG cy;
+} SIZE, *PSIZE, *LPSIZE;
 
 #define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
 #define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))

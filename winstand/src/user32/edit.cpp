@@ -1,0 +1,25 @@
+// The "Edit" class: a field whose content is its window text.
+#include "controls.h"
+#include "wnd.h"
+
+namespace winstand::user
+{
+LRESULT CALLBACK EditWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    switch (uMsg)
+    {
+    case WM_NCCREATE:
+        AttachControl(hWnd, std::make_unique<ControlData>());
+        break;
+    case WM_SETFONT:
+    case WM_GETFONT:
+        if (HandleControlFont(hWnd, uMsg, wParam, lResult))
+            return lResult;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+}  // namespace winstand::user

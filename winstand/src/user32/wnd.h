@@ -1,0 +1,193 @@
+// The stand-in's headless window manager: window and class records and the
+// handle table that owns them.
+//
+// State and threads
+// - One table per process holds every window and every registered class. One
+//   mutex guards it. Any thread may look windows up (IsWindow, GetParent,
+//   GetWindowRect, ...), as on Windows.
+// - The mutex is held only while records are read or changed, never while a
+//   window procedure runs, so a procedure may call back into every function.
+//   Code that runs a procedure looks the window up again by its handle after
+//   the call: a record pointer never outlives one locked section.
+// - A window belongs to the thread that created it. DestroyWindow from another
+//   thread fails with ERROR_ACCESS_DENIED. When a thread ends, the windows it
+//   still owns are discarded without messages, as Windows does.
+// - SendMessage runs the target's procedure on the calling thread. A message
+//   sent to a window of another thread is not marshalled to that thread; the
+//   caller must keep the two threads from using the window at the same time.
+// - A handle is a slot index (low 16 bits) and a generation (high 16 bits).
+//   Freed slots are reused last and with a new generation, so a stale or
+//   made-up handle is recognised and fails with ERROR_INVALID_WINDOW_HANDLE;
+//   a handle is never dereferenced.
+//
+// Extension points kept for the parts that come later: system classes are
+// listed in one table (class.cpp); a control keeps its state as ControlData
+// owned by its record; a window records its owner thread, which a per-thread
+// message queue and modal loops can key on; the desktop window is the root of
+// the top-level windows.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winstand::user
+{
+
+struct WndClass
+{
+    ATOM atom = 0;
+    std::string sName;
+    UINT style = 0;
+    WNDPROC pfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    std::string sMenuName;
+    bool bHasMenuName = false;
+    HICON hIconSm = nullptr;
+    bool bSystem = false;
+    int nWindows = 0;
+};
+
+// State that a built-in control keeps with its window; freed with the window.
+struct ControlData
+{
+    virtual ~ControlData() = default;
+    HFONT hFont = nullptr;
+};
+
+struct Wnd
+{
+    HWND hWnd = nullptr;
+    std::shared_ptr<WndClass> pClass;
+    DWORD dwThreadId = 0;  // 0 for the desktop, which no thread owns
+    WNDPROC pfnWndProc = nullptr;
+    HINSTANCE hInstance = nullptr;
+    std::string sText;
+    DWORD dwStyle = 0;
+    DWORD dwExStyle = 0;
+    LONG_PTR id = 0;  // a child's id (the hMenu of CreateWindowEx)
+    LONG_PTR userData = 0;
+    HWND hParent = nullptr;  // the desktop for top-level windows
+    HWND hOwner = nullptr;   // top-level windows only
+    std::vector<HWND> children;  // first is the top of the z-order
+    RECT rcWindow{};             // in the parent's client coordinates
+    std::vector<BYTE> abExtra;   // the class's window extra bytes
+    std::unique_ptr<ControlData> pControl;
+    bool bDestroying = false;    // DestroyWindow has begun
+    bool bDestroySent = false;   // WM_DESTROY was sent
+};
+
+// The process-wide table. Every member requires the lock unless noted.
+class WindowTable
+{
+public:
+    static WindowTable& Get();
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
+
+    // The window's record, or null (and ERROR_INVALID_WINDOW_HANDLE) for a
+    // handle that names no window.
+    Wnd* Find(HWND hWnd);
+    // The same without touching the last error.
+    Wnd* Peek(HWND hWnd);
+    HWND Desktop() const { return m_hDesktop; }
+
+    // Takes the record, gives it a handle and links it into its parent's
+    // children (at the end for child windows, at the top for top-level ones).
+    HWND Insert(std::unique_ptr<Wnd> pWnd);
+    // Unlinks and frees one record; its children must be gone already.
+    void Erase(HWND hWnd);
+    // Frees a window and all its descendants without any message.
+    void Discard(HWND hWnd);
+    // Frees, without messages, every window that the thread still owns.
+    void DiscardThread(DWORD dwThreadId);
+
+    // Classes (class.cpp).
+    std::shared_ptr<WndClass> FindClass(LPCSTR pszName, HINSTANCE hInstance);
+    ATOM AddClass(std::shared_ptr<WndClass> pClass);
+    std::shared_ptr<WndClass> FindLocalClass(LPCSTR pszName, HINSTANCE hInstance);
+    void RemoveClass(const std::shared_ptr<WndClass>& pClass);
+
+private:
+    WindowTable();
+    void RegisterSystemClasses();
+
+    struct Slot
+    {
+        WORD wGeneration = 0;
+        std::unique_ptr<Wnd> pWnd;
+    };
+
+    std::mutex m_mutex;
+    std::vector<Slot> m_slots;
+    std::vector<WORD> m_freeSlots;  // used as a queue: oldest free slot first
+    size_t m_iNextFree = 0;
+    HWND m_hDesktop = nullptr;
+    std::vector<std::shared_ptr<WndClass>> m_classes;
+    ATOM m_nextAtom = 0xC000;
+};
+
+// The calling thread's id, as the window records keep it.
+DWORD CurrentThreadId();
+// Makes sure the calling thread's windows are discarded when it ends.
+void WatchCurrentThread();
+
+// Runs fn(Wnd&) under the lock; returns false for a bad handle.
+template <class Fn>
+bool WithWnd(HWND hWnd, Fn&& fn)
+{
+    auto lock = WindowTable::Get().Lock();
+    Wnd* pWnd = WindowTable::Get().Find(hWnd);
+    if (pWnd == nullptr)
+        return false;
+    fn(*pWnd);
+    return true;
+}
+
+// Runs fn(Wnd&, T&) under the lock when the window carries control state of
+// type T; returns false otherwise.
+template <class T, class Fn>
+bool WithControl(HWND hWnd, Fn&& fn)
+{
+    auto lock = WindowTable::Get().Lock();
+    Wnd* pWnd = WindowTable::Get().Peek(hWnd);
+    if (pWnd == nullptr)
+        return false;
+    T* pData = dynamic_cast<T*>(pWnd->pControl.get());
+    if (pData == nullptr)
+        return false;
+    fn(*pWnd, *pData);
+    return true;
+}
+
+// Gives a window its control state (built-in procedures call this on WM_NCCREATE).
+void AttachControl(HWND hWnd, std::unique_ptr<ControlData> pData);
+
+// Byte-string helpers with Windows' rules.
+// Copies at most cchMax - 1 bytes and a NUL; returns the bytes copied.
+int CopyTruncated(const std::string& s, LPSTR pszDest, int cchMax);
+// Compares ignoring the case of ASCII letters: <0, 0, >0.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(const char* a, const char* b);
+// The non-client insets of a window with these styles (left, top, right, bottom).
+RECT NonClientInsets(DWORD dwStyle, DWORD dwExStyle, bool bMenu);
+
+// The client area of a window in its parent's client coordinates.
+RECT ClientRectInParent(const Wnd& wnd);
+// WM_MOVE and WM_SIZE for a change of position or size (unless the flags say
+// SWP_NOMOVE or SWP_NOSIZE), from the window's current rectangle.
+void SendMoveAndSize(HWND hWnd, UINT uFlags);
+
+// Common handling of the font messages of the built-in controls; true when handled.
+bool HandleControlFont(HWND hWnd, UINT uMsg, WPARAM wParam, LRESULT& lResult);
+
+}  // namespace winstand::user
