@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include "ComPtr.h"
+#include "Mp3Header.h"
 #include "PcmPipeline.h"
 #include "Platform.h"
 #include "SoundFile.h"
@@ -235,7 +236,8 @@ SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
             bOutputIsOurs = true;
         }
         target = STarget();
-        if (bOutputIsOurs)
+        // Never a device or anything else that is no plain file.
+        if (bOutputIsOurs && fs::is_regular_file(job.output, ec))
             fs::remove(job.output, ec);
         return result;
     };
@@ -280,6 +282,8 @@ SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
     target = STarget();
 
     result.nBytes = fs::file_size(job.output, ec);
+    SMp3Header header;
+    result.iFileSampleRate = ReadFirstMp3Header(job.output, header) ? header.iSampleRate : result.format.iSampleRate;
     result.bSucceeded = true;
     return result;
 }

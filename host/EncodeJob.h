@@ -27,6 +27,7 @@ struct SEncodeResult
     bool bSucceeded = false;
     std::string sError;               // one line, without program and input name
     SAudioFormat format{};            // what the target took
+    int iFileSampleRate = 0;          // what the encoder made of it
     SMp3EncSet settings{};            // the settings of the target at Open
     int64_t nFrames = 0;              // frames written, at format.iSampleRate
     uintmax_t nBytes = 0;             // size of the finished file

@@ -41,5 +41,5 @@ std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& r
                                 ? static_cast<double>(result.nFrames) / result.format.iSampleRate
                                 : 0.0;
     return sOutputName + ": " + FormatDuration(dSeconds) + ", " + sBitrate + ", " +
-           std::to_string(result.format.iSampleRate) + " Hz " + sMode + ", " + FormatSize(result.nBytes);
+           std::to_string(result.iFileSampleRate > 0 ? result.iFileSampleRate : result.format.iSampleRate) + " Hz " + sMode + ", " + FormatSize(result.nBytes);
 }
