@@ -1,0 +1,323 @@
+// The reference host encodes through the real module; ffprobe, mpg123,
+// ffmpeg and mutagen check what it wrote.
+#include <algorithm>
+#include <fstream>
+
+#include "host_e2e_fixture.h"
+
+namespace e2e
+{
+namespace
+{
+
+using HostEncodeTest = HostE2ETest;
+
+TEST_F(HostEncodeTest, BundledExampleEncodesWithTheGivenAndItsOwnTags)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    WX_REQUIRE_MUTAGEN();
+    const fs::path out = Dir() / "example.mp3";
+    const SRun run = Encode({WX_EXAMPLES_DIR "/speech-and-pluck.flac", "-o", out.string(), "--title",
+                             "Speech and pluck", "--artist", "di3vud example"});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_EQ(run.sErr, "");
+    // One line: the file, its length, bitrate mode, format and size.
+    const std::vector<std::string> aLines = Lines(run.sOut);
+    ASSERT_EQ(aLines.size(), 1u) << run.sOut;
+    EXPECT_EQ(aLines[0].rfind(out.string() + ": 0:07.8, CBR 128 kbit/s, 32000 Hz stereo, ", 0), 0u) << aLines[0];
+    EXPECT_NE(aLines[0].find(" kB"), std::string::npos) << aLines[0];
+
+    // 22050 Hz is no rate of the target: the host resampled to 32000.
+    ExpectCleanMp3(out, 172667.0 / 22050.0, 32000);
+    std::string sError;
+    auto tag = ReadTagWithMutagen(out, sError);
+    ASSERT_EQ(sError, "");
+    EXPECT_EQ(tag["title"], "Speech and pluck");
+    EXPECT_EQ(tag["artist"], "di3vud example");
+    EXPECT_EQ(tag["album"], "di3vud examples");  // from the recording's own tag
+    EXPECT_EQ(tag["year"], "2024");
+    EXPECT_EQ(tag["genre"], "Speech");
+    EXPECT_EQ(tag.count("track"), 0u);
+}
+
+struct SFormatCase
+{
+    const char* pszName;
+    SSignal signal;
+    std::vector<std::string> aOptions;
+    int iRate;  // of the MP3; 0: one that the encoder picks
+};
+
+TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    const SFormatCase aCases[] = {
+        {"cd.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 3.0}, {}, 44100},
+        {"hires.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, 2.5}, {"--vbr", "2"}, 48000},
+        {"surround.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 6, 2.0}, {"--mode", "joint"}, 48000},
+        {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000},
+        // At a low bitrate the encoder lowers the rate on its own (MPEG-2).
+        {"low.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0, 440.0}, {"--cbr", "32"}, 0},
+        {"radio.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0}, {"--vbr", "6"}, 44100},
+        {"studio.wav", {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 96000, 2, 1.5}, {"--cbr", "320"}, 48000},
+        {"odd.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 35000, 2, 2.0}, {"--vbr", "0"}, 0},
+    };
+    for (const SFormatCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const fs::path in = Input(c.pszName, c.signal);
+        const fs::path out = fs::path(in).replace_extension(".mp3");
+        std::vector<std::string> args = {in.string()};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        EXPECT_EQ(run.sErr, "");
+        int iRate = c.iRate;
+        if (iRate == 0)
+        {
+            // The encoder picked the rate of the file (for a low bitrate, or for
+            // 36000 Hz, which the target takes but no MP3 has); the host
+            // reports the file's rate.
+            iRate = std::stoi(Probe(out).Field("sample_rate"));
+            EXPECT_TRUE(iRate == 16000 || iRate == 22050 || iRate == 24000 || iRate == 32000 || iRate == 44100 ||
+                        iRate == 48000)
+                << iRate;
+        }
+        EXPECT_NE(run.sOut.find(", " + std::to_string(iRate) + " Hz "), std::string::npos) << run.sOut;
+        ExpectCleanMp3(out, c.signal.dSeconds, iRate);
+    }
+}
+
+TEST_F(HostEncodeTest, ResampledMonoKeepsItsPitch)
+{
+    WX_REQUIRE_PROGRAM("mpg123");
+    // 22050 Hz mono at 1 kHz: the MP3 is 32000 Hz stereo and still sounds at 1 kHz.
+    const fs::path in = Input("tone.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 2.0, 1000.0});
+    const SRun run = Encode({in.string(), "-o", (Dir() / "tone.mp3").string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    const fs::path raw = Dir() / "decoded.wav";
+    const SRun decode = RunProgram({"mpg123", "-q", "-w", raw.string(), (Dir() / "tone.mp3").string()});
+    ASSERT_EQ(decode.iExit, 0) << decode.sErr;
+    // mpg123 -w writes a WAV file: read its samples back.
+    SF_INFO info{};
+    SNDFILE* pFile = sf_open(raw.c_str(), SFM_READ, &info);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(info.samplerate, 32000);
+    EXPECT_EQ(info.channels, 2);
+    std::vector<float> aFrames(static_cast<size_t>(info.frames * 2));
+    sf_readf_float(pFile, aFrames.data(), info.frames);
+    sf_close(pFile);
+    // Zero crossings of the left channel over the middle second: 2000 for 1 kHz.
+    int nCrossings = 0;
+    for (size_t i = 16000; i < 48000; ++i)
+        nCrossings += (aFrames[2 * i] >= 0) != (aFrames[2 * i + 2] >= 0);
+    EXPECT_NEAR(nCrossings, 2000, 4);
+    for (size_t i = 16000; i < 48000; ++i)
+        ASSERT_NEAR(aFrames[2 * i], aFrames[2 * i + 1], 0.02) << i;
+}
+
+TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
+{
+    WX_REQUIRE_MUTAGEN();
+    const fs::path in = Input("song.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    struct SCase
+    {
+        std::vector<std::string> aOptions;
+        std::map<std::string, std::string> expected;
+    };
+    const std::string s40(40, 'x');
+    const SCase aCases[] = {
+        {{"--title", "Title", "--artist", "Artist", "--album", "Album", "--year", "1999", "--genre", "rock",
+          "--comment", "A comment", "--track", "5"},
+         {{"title", "Title"}, {"artist", "Artist"}, {"album", "Album"}, {"year", "1999"}, {"genre", "Rock"},
+          {"comment", "A comment"}, {"track", "5"}}},
+        // Fields cut to their widths: 29 of 30 bytes (a zero ends them), 4, 27 of 28.
+        {{"--title", s40, "--artist", s40, "--album", s40, "--year", "20245", "--comment", s40, "--genre", "17",
+          "--track", "255"},
+         {{"title", std::string(29, 'x')}, {"artist", std::string(29, 'x')}, {"album", std::string(29, 'x')},
+          {"year", "2024"}, {"comment", std::string(27, 'x')}, {"genre", "Rock"}, {"track", "255"}}},
+        // Western letters survive in the tag's single bytes; the track the user counts from 1.
+        {{"--title", "Caf\xC3\xA9 cr\xC3\xA8me", "--artist", "Bj\xC3\xB6rk", "--genre", "Trance", "--track", "1"},
+         {{"title", "Caf\xC3\xA9 cr\xC3\xA8me"}, {"artist", "Bj\xC3\xB6rk"}, {"genre", "Trance"}, {"track", "1"}}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.aOptions[1]);
+        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string()};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::string sError;
+        auto tag = ReadTagWithMutagen(Dir() / "tagged.mp3", sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(tag["version"], "1.1");
+        for (const auto& [sField, sValue] : c.expected)
+            EXPECT_EQ(tag[sField], sValue) << sField;
+    }
+}
+
+TEST_F(HostEncodeTest, TagsDefaultToTheInputsOwnAndOptionsOverrideThem)
+{
+    WX_REQUIRE_MUTAGEN();
+    const fs::path in = Input("own.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1.0, 1000.0,
+                                           {{SF_STR_TITLE, "Own title"},
+                                            {SF_STR_ARTIST, "Own artist"},
+                                            {SF_STR_ALBUM, "Own album"},
+                                            {SF_STR_DATE, "2011-04-01"},
+                                            {SF_STR_GENRE, "Jazz"},
+                                            {SF_STR_COMMENT, "Own comment"},
+                                            {SF_STR_TRACKNUMBER, "7/12"}}});
+    const SRun run = Encode({in.string(), "--title", "Given title", "--comment", ""});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    std::string sError;
+    auto tag = ReadTagWithMutagen(fs::path(in).replace_extension(".mp3"), sError);
+    ASSERT_EQ(sError, "");
+    EXPECT_EQ(tag["title"], "Given title");
+    EXPECT_EQ(tag["artist"], "Own artist");
+    EXPECT_EQ(tag["album"], "Own album");
+    EXPECT_EQ(tag["year"], "2011");
+    EXPECT_EQ(tag["genre"], "Jazz");
+    EXPECT_EQ(tag["track"], "7");
+    EXPECT_EQ(tag.count("comment"), 0u);  // given empty, so the input's own is left out
+}
+
+struct SHeaderCase
+{
+    std::vector<std::string> aOptions;
+    int iMode;
+    bool bCRC, bCopyright, bOriginal, bPrivate;
+};
+
+TEST_F(HostEncodeTest, SettingOptionsLandInEveryFrameHeader)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    const fs::path in = Input("bits.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0});
+    const SHeaderCase aCases[] = {
+        {{}, 0, false, false, false, false},
+        {{"--crc"}, 0, true, false, false, false},
+        {{"--copyright", "--original"}, 0, false, true, true, false},
+        {{"--private", "--mode", "joint"}, 1, false, false, false, true},
+        {{"--mode", "mono", "--crc", "--original"}, 3, true, false, true, false},
+        {{"--mode", "stereo", "--vbr", "4", "--copyright"}, 0, false, true, false, false},
+    };
+    for (const SHeaderCase& c : aCases)
+    {
+        std::string sName;
+        for (const std::string& s : c.aOptions)
+            sName += s + " ";
+        SCOPED_TRACE(sName);
+        const fs::path out = Dir() / "bits.mp3";
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "--quality", "7"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::vector<SFrameHeader> aFrames;
+        std::string sError;
+        ASSERT_TRUE(ReadFrames(out, aFrames, sError)) << sError;
+        size_t nAudioFrames = 0;
+        for (const SFrameHeader& frame : aFrames)
+        {
+            if (frame.bInfoFrame)
+                continue;
+            ++nAudioFrames;
+            ASSERT_EQ(frame.iMode, c.iMode) << frame.offset;
+            ASSERT_EQ(frame.bCRC, c.bCRC) << frame.offset;
+            ASSERT_EQ(frame.bCopyright, c.bCopyright) << frame.offset;
+            ASSERT_EQ(frame.bOriginal, c.bOriginal) << frame.offset;
+            ASSERT_EQ(frame.bPrivate, c.bPrivate) << frame.offset;
+        }
+        EXPECT_GT(nAudioFrames, 70u);
+        ExpectCleanMp3(out, 2.0, 44100, c.iMode == 3 ? 1 : 2);
+    }
+}
+
+TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    // The module keeps its settings under the key names of the host context.
+    {
+        std::ofstream reg(RegistryFile());
+        reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
+               "\"iCBR\"=dword:000000c0\r\n\"ChannelMode\"=dword:00000003\r\n\r\n";
+    }
+    const fs::path in = Input("stored.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    const fs::path out = Dir() / "stored.mp3";
+    SRun run = Encode({in.string(), "-o", out.string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_NE(run.sOut.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sOut;
+    std::vector<SFrameHeader> aFrames;
+    std::string sError;
+    ASSERT_TRUE(ReadFrames(out, aFrames, sError)) << sError;
+    EXPECT_EQ(aFrames.back().iBitrate, 192);
+    EXPECT_EQ(aFrames.back().iMode, 3);
+
+    // Options of a run change that run only.
+    run = Encode({in.string(), "-o", out.string(), "--cbr", "160", "--mode", "joint"});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_NE(run.sOut.find("CBR 160 kbit/s, 44100 Hz joint stereo"), std::string::npos) << run.sOut;
+    run = Encode({in.string(), "-o", out.string()});
+    EXPECT_NE(run.sOut.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sOut;
+
+    // The module saved its record on the way out: all ten values under the key.
+    std::ifstream reg(RegistryFile());
+    const std::string sReg((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
+    for (const char* pszValue : {"\"iQuality\"", "\"iCBR\"=dword:000000c0", "\"ChannelMode\"=dword:00000003",
+                                 "\"ePaddingType\""})
+        EXPECT_NE(sReg.find(pszValue), std::string::npos) << pszValue << "\n" << sReg;
+}
+
+TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    // Different lengths and rates, so that a mix-up between the threads shows.
+    const fs::path a = Input("a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 3.0, 440.0});
+    const fs::path b = Input("b.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 1.0, 880.0});
+    const fs::path c = Input("c.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 2, 2.0, 660.0});
+    const fs::path d = Input("d.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 2, 0.5, 220.0});
+    const fs::path outDir = Dir() / "out";
+    fs::create_directory(outDir);
+    const SRun run = Encode({a.string(), b.string(), c.string(), d.string(), "-o", outDir.string(), "-j", "2"});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_EQ(run.sErr, "");
+    const std::vector<std::string> aLines = Lines(run.sOut);
+    ASSERT_EQ(aLines.size(), 4u) << run.sOut;
+    const std::pair<const char*, const char*> aExpected[] = {
+        {"a.mp3: 0:03.0, ", "44100 Hz"}, {"b.mp3: 0:01.0, ", "32000 Hz"},
+        {"c.mp3: 0:02.0, ", "48000 Hz"}, {"d.mp3: 0:00.5, ", "44100 Hz"}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_NE(aLines[i].find(aExpected[i].first), std::string::npos) << aLines[i];
+        EXPECT_NE(aLines[i].find(aExpected[i].second), std::string::npos) << aLines[i];
+    }
+    ExpectCleanMp3(outDir / "a.mp3", 3.0, 44100);
+    ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000);
+    ExpectCleanMp3(outDir / "c.mp3", 2.0, 48000);
+    ExpectCleanMp3(outDir / "d.mp3", 0.5, 44100);
+}
+
+TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
+{
+    WX_REQUIRE_PROGRAM("script");
+    const fs::path in = Input("long.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 4.0});
+    // Not a terminal: nothing on stderr (checked by every other test too).
+    SRun run = Encode({in.string(), "-o", (Dir() / "plain.mp3").string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_EQ(run.sErr, "");
+    // On a terminal (script gives the program one): a line redrawn in place up to done.
+    const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode '" + in.string() + "' -o '" +
+                                 (Dir() / "tty.mp3").string() + "'";
+    run = RunProgram({"script", "-qfec", sCommand, "/dev/null"},
+              {{"WEXA_HKCU", RegistryFile().string()}, {"COLUMNS", "80"}});
+    ASSERT_EQ(run.iExit, 0) << run.sOut;
+    EXPECT_NE(run.sOut.find("long.wav"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("\x1b[1A\r"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("] done"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("tty.mp3: 0:04.0"), std::string::npos) << run.sOut;
+}
+
+}  // namespace
+}  // namespace e2e

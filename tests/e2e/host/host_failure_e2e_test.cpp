@@ -1,0 +1,127 @@
+// Every way the encode command can fail ends in one line on stderr that
+// names the file, a non-zero exit, and no half-written output.
+#include <windows.h>
+
+#include <fstream>
+
+#include "host_e2e_fixture.h"
+
+namespace e2e
+{
+namespace
+{
+
+using HostFailureTest = HostE2ETest;
+
+// One line "di3vud-host: ..." that holds the fragment.
+void ExpectOneLineFailure(const SRun& run, const std::string& sFragment)
+{
+    EXPECT_NE(run.iExit, 0);
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 1u) << run.sErr;
+    EXPECT_EQ(aLines[0].rfind("di3vud-host: ", 0), 0u) << aLines[0];
+    EXPECT_NE(aLines[0].find(sFragment), std::string::npos) << aLines[0];
+}
+
+std::string TextOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(HostFailureTest, BadInputsAndOutputsGiveOneLineEach)
+{
+    const fs::path good = Input("good.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    std::ofstream(Dir() / "notes.wav") << "these are notes, not audio";
+    fs::create_directory(Dir() / "folder.wav");
+    const std::string sMissingFolder = (Dir() / "nowhere" / "x.mp3").string();
+    struct SCase
+    {
+        std::vector<std::string> args;
+        std::string sFragment;
+        std::vector<fs::path> aNotCreated;
+    };
+    const SCase aCases[] = {
+        {{(Dir() / "missing.wav").string()}, "missing.wav: no such file", {Dir() / "missing.mp3"}},
+        {{(Dir() / "notes.wav").string()}, "notes.wav: cannot read audio", {Dir() / "notes.mp3"}},
+        {{(Dir() / "folder.wav").string()}, "folder.wav: is a folder", {Dir() / "folder.mp3"}},
+        {{good.string(), "-o", sMissingFolder}, "good.wav: cannot create output file '" + sMissingFolder + "'", {}},
+        {{good.string(), good.string(), "-o", (Dir() / "nowhere").string()}, "output folder", {}},
+        {{good.string(), "-o", (Dir() / "nowhere").string() + "/"}, "output folder", {}},
+        {{good.string(), "--cbr", "150"}, "--cbr", {Dir() / "good.mp3"}},
+        {{}, "no input file", {}},
+        {{good.string(), "--module", (Dir() / "no.so").string()}, "no.so' not found", {Dir() / "good.mp3"}},
+        {{good.string(), "-o", (Dir() / "a.mp3").string(), (Dir() / "good.wav").string()}, "output folder", {}},
+        {{good.string(), (Dir() / "." / "good.wav").string()}, "is also the output of", {Dir() / "good.mp3"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.sFragment);
+        ExpectOneLineFailure(Encode(c.args), c.sFragment);
+        for (const fs::path& path : c.aNotCreated)
+            EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    EXPECT_FALSE(fs::exists(Dir() / "nowhere"));
+}
+
+TEST_F(HostFailureTest, OutputThatAnotherProgramHoldsIsLeftAlone)
+{
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const fs::path busy = Dir() / "busy.mp3";
+    // Another Windows program has the file open for writing and shares it with nobody.
+    const std::string sWindowsPath = "Z:" + [&] {
+        std::string s = busy.string();
+        std::replace(s.begin(), s.end(), '/', '\\');
+        return s;
+    }();
+    HANDLE hBusy = CreateFileA(sWindowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hBusy, INVALID_HANDLE_VALUE);
+    DWORD dwWritten = 0;
+    ASSERT_TRUE(WriteFile(hBusy, "theirs", 6, &dwWritten, nullptr));
+
+    ExpectOneLineFailure(Encode({in.string(), "-o", busy.string()}), "song.wav: cannot create output file '");
+    CloseHandle(hBusy);
+    EXPECT_EQ(TextOf(busy), "theirs");
+}
+
+TEST_F(HostFailureTest, FileThatCannotBeWrittenToTheEndIsRemoved)
+{
+    WX_REQUIRE_PROGRAM("sh");
+    // A file size limit of 40 kB: the module's writes fail part way through.
+    const fs::path in = Input("long.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 10.0});
+    const fs::path out = Dir() / "long.mp3";
+    const SRun run = RunProgram({"sh", "-c", "trap '' XFSZ; ulimit -f 80; exec \"$@\"", "sh", WX_HOST_BINARY, "encode",
+                          in.string(), "-o", out.string()},
+                         {{"WEXA_HKCU", RegistryFile().string()}});
+    ExpectOneLineFailure(run, "long.wav: cannot write to output file '" + out.string() + "'");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
+{
+    const fs::path a = Input("a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    std::ofstream(Dir() / "b.wav") << "not audio";
+    const fs::path c = Input("c.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const SRun run = Encode({a.string(), (Dir() / "b.wav").string(), c.string(), "-j", "3"});
+    ExpectOneLineFailure(run, "b.wav: cannot read audio");
+    const std::vector<std::string> aLines = Lines(run.sOut);
+    ASSERT_EQ(aLines.size(), 2u) << run.sOut;
+    EXPECT_NE(aLines[0].find("a.mp3: 0:00.5"), std::string::npos);
+    EXPECT_NE(aLines[1].find("c.mp3: 0:00.5"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Dir() / "b.mp3"));
+}
+
+TEST_F(HostFailureTest, InputIsNeverOverwritten)
+{
+    // An MP3 input whose output would be itself.
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    ASSERT_EQ(Encode({in.string()}).iExit, 0);
+    const fs::path mp3 = Dir() / "song.mp3";
+    const std::string sBefore = TextOf(mp3);
+    ExpectOneLineFailure(Encode({mp3.string()}), "song.mp3: ");
+    EXPECT_EQ(TextOf(mp3), sBefore);
+}
+
+}  // namespace
+}  // namespace e2e
