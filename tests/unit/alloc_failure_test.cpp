@@ -1,16 +1,19 @@
-// Out of memory in every allocation that the tag fields, the location holder
-// and the extension enumerator make: no exception leaves them and nothing is
+// Out of memory in every allocation that the tag fields, the location holder,
+// the extension enumerator and the localiser make: no exception leaves them and nothing is
 // left half-changed. Its own program, because it replaces the global
 // allocation functions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "locations/ExtEnum.h"
 #include "locations/URLHolder.h"
 #include "metadata/InfoReaderWriter.h"
+#include "nls/Localiser.h"
+#include "resources/resource.h"
 #include "text_units.h"
 
 namespace
@@ -272,6 +275,42 @@ TEST(AllocationFailure, EnumeratorKeepsTheEntriesMadeSoFar)
             pExts->~CExtProbe();
             operator delete(pExts);
         });
+}
+
+TEST(AllocationFailure, LocaliserIsMadeWholeOrNotAtAll)
+{
+    CLocaliser* pLocaliser = nullptr;
+    SweepFailures([&] { pLocaliser = CreateLocaliser(0x0407); },
+                  [&](bool bFailed) {
+                      EXPECT_EQ(pLocaliser == nullptr, bFailed);
+                      if (pLocaliser != nullptr)
+                      {
+                          CString s;
+                          pLocaliser->Translate("&Cancel", &s);
+                          EXPECT_EQ(s, "Abbrechen");
+                      }
+                      delete pLocaliser;
+                  });
+}
+
+TEST(AllocationFailure, TranslationIsWholeOrTheResultStaysAsItWas)
+{
+    const std::unique_ptr<CLocaliser> pLocaliser(CreateLocaliser(0x0407));
+    ASSERT_NE(pLocaliser, nullptr);
+    // Texts longer than a short-string buffer, so that every copy allocates.
+    const std::string sTranslated = "Diese Software basiert auf dem LAME-Encoder";
+    const std::string sSuffix = " (h\xf6" "chste/langsamste)";
+    CString sResult(k_sOld.c_str());
+    SweepFailures([&] { pLocaliser->Translate("This software is based on the Lame encoder", &sResult); },
+                  [&](bool bFailed) {
+                      EXPECT_EQ(sResult.Str(), bFailed ? k_sOld : sTranslated);
+                      sResult = k_sOld.c_str();
+                  });
+    SweepFailures([&] { pLocaliser->LoadText(IDS_QUALITY_HIGHEST, sResult); },
+                  [&](bool bFailed) {
+                      EXPECT_EQ(sResult.Str(), bFailed ? k_sOld : sSuffix);
+                      sResult = k_sOld.c_str();
+                  });
 }
 
 }  // namespace
