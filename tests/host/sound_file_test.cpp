@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <sndfile.h>
 
@@ -17,7 +18,7 @@ struct SoundFileTest : ::testing::Test
 {
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("di3vud_host_sf_" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() / ("di3vud_host_sf_" + std::to_string(std::random_device()()));
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -31,7 +32,7 @@ struct SoundFileTest : ::testing::Test
         info.samplerate = iRate;
         info.channels = iChannels;
         info.format = iFormat;
-        SNDFILE* p = sf_open(path.c_str(), SFM_WRITE, &info);
+        SNDFILE* p = sf_open(path.string().c_str(), SFM_WRITE, &info);
         EXPECT_NE(p, nullptr) << sf_strerror(nullptr);
         for (const auto& [iType, sText] : aTags)
             sf_set_string(p, iType, sText.c_str());
