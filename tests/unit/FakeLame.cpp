@@ -64,8 +64,8 @@ int Encode(lame_t, short int pcm[], int nFrames, unsigned char* pOut, int cbOut)
 int Flush(lame_t, unsigned char* pOut, int cbOut)
 {
     Log("flush(" + std::to_string(cbOut) + ")");
-    std::memset(pOut, 0xCD, 10);
-    return 10;
+    std::memset(pOut, 0xCD, static_cast<size_t>(g_state.iFlushBytes));
+    return g_state.iFlushBytes;
 }
 
 size_t GetLametagFrame(const lame_global_flags*, unsigned char* pOut, size_t cbOut)

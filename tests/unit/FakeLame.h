@@ -16,6 +16,7 @@ struct SFakeLameState
     bool bInitFails = false;
     int iEncodeResult = 0;  // when not 0, returned instead of a byte count
     std::string summaryFrame = "SUMF";
+    int iFlushBytes = 10;
 };
 
 // The one recording state (tests run one at a time).

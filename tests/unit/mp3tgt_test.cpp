@@ -264,7 +264,27 @@ TEST_F(Mp3TgtWithFakeEncoder, DiskFullFailsWriteAndClose)
     EXPECT_EQ(pTarget->IsOpen(), 1);
     EXPECT_FALSE(pTarget->Close(nullptr));  // the flushed bytes cannot be written
     EXPECT_EQ(pTarget->IsOpen(), 1);
+
+    // Nothing left to flush, but neither the summary frame nor the tag can be
+    // written: Close reports the failure and still lets go of the file.
+    FakeLame().iFlushBytes = 0;
+    EXPECT_FALSE(pTarget->Close(nullptr));
+    EXPECT_EQ(pTarget->IsOpen(), 0);
+    EXPECT_FALSE(pTarget->Close(nullptr));
 #endif
+}
+
+TEST_F(Mp3TgtWithFakeEncoder, SummaryFrameThatCannotBeWrittenStillFinishesTheFile)
+{
+    TargetPtr pTarget = MakeOpenableTarget();
+    ASSERT_TRUE(pTarget->Open(nullptr));
+    FakeLame().summaryFrame = std::string(8000, 'S');  // larger than the encoder can ever make
+    EXPECT_FALSE(pTarget->Close(nullptr));
+    EXPECT_EQ(pTarget->IsOpen(), 0);
+    const std::string file = m_folder.ReadFile("out.mp3");
+    ASSERT_EQ(file.size(), 10u + 128u);
+    EXPECT_EQ(file.substr(0, 10), std::string(10, '\xCD'));
+    EXPECT_EQ(file.substr(10, 3), "TAG");
 }
 
 TEST(Mp3Tgt, TrackNumberItemDataSettingsAndIdentity)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -134,6 +135,24 @@ TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
         EXPECT_EQ(static_cast<int32_t>(dwValue), aiExpected[i]) << k_apszNames[i];
     }
     EXPECT_EQ(host.m_lCount, 0);  // the registry path interface was released
+#ifndef _WIN32
+    // Exactly these ten values, all double words, in the registry file.
+    std::ifstream file(std::getenv("WEXA_HKCU"));
+    std::string sLine;
+    bool bInKey = false;
+    int nValues = 0;
+    while (std::getline(file, sLine))
+    {
+        if (!sLine.empty() && sLine[0] == '[')
+            bInKey = sLine == "[HKEY_CURRENT_USER\\" + m_sKeyPath.substr(0, m_sKeyPath.size() - 1) + "]";
+        else if (bInKey && !sLine.empty())
+        {
+            ++nValues;
+            EXPECT_NE(sLine.find("\"=dword:"), std::string::npos) << sLine;
+        }
+    }
+    EXPECT_EQ(nValues, 10);
+#endif
 
     CMp3Tgt* pLoaded = NewRecordHolder();
     LoadOrSaveSettings(ESettingsDirection::load, component, *pLoaded);
