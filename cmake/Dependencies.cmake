@@ -1,5 +1,7 @@
 # Third-party libraries, found on the system (Debian packages) or, for the
-# Windows build, cross-built into the build tree by tools/build-lame-mingw.sh.
+# Windows build, cross-built into the build tree by tools/build-lame-mingw.sh
+# and tools/build-hostdeps-mingw.sh (or taken from prefixes given with
+# WX_LAME_PREFIX and WX_HOST_DEPS_PREFIX).
 
 if(WX_WINDOWS)
   set(WX_LAME_PREFIX "${CMAKE_BINARY_DIR}/lame-mingw" CACHE PATH "Prefix of the cross-built static libmp3lame")
@@ -9,6 +11,19 @@ if(WX_WINDOWS)
       message(FATAL_ERROR "Cross-building libmp3lame into ${WX_LAME_PREFIX} failed")
     endif()
   endif()
+  # The reference host's audio libraries, cross-built the same way.
+  set(WX_HOST_DEPS_PREFIX "${CMAKE_BINARY_DIR}/hostdeps-mingw" CACHE PATH
+    "Prefix of libsndfile and libsoxr for the host (Windows build)")
+  if(NOT EXISTS ${WX_HOST_DEPS_PREFIX}/lib/libsndfile.a OR NOT EXISTS ${WX_HOST_DEPS_PREFIX}/lib/libsoxr.a)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/build-hostdeps-mingw.sh ${WX_HOST_DEPS_PREFIX}
+      RESULT_VARIABLE WX_HOST_DEPS_RESULT)
+    if(NOT WX_HOST_DEPS_RESULT EQUAL 0)
+      message(FATAL_ERROR "Cross-building libsndfile and libsoxr into ${WX_HOST_DEPS_PREFIX} failed")
+    endif()
+  endif()
+  # The cross-built prefixes are search roots like the sysroot, so lookups
+  # find them and never the Linux system's libraries.
+  list(APPEND CMAKE_FIND_ROOT_PATH ${WX_LAME_PREFIX} ${WX_HOST_DEPS_PREFIX})
   find_path(LAME_INCLUDE_DIR lame/lame.h PATHS ${WX_LAME_PREFIX}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   find_library(LAME_LIBRARY NAMES libmp3lame.a mp3lame PATHS ${WX_LAME_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 else()
