@@ -24,6 +24,15 @@ if(WX_WINDOWS)
   # The cross-built prefixes are search roots like the sysroot, so lookups
   # find them and never the Linux system's libraries.
   list(APPEND CMAKE_FIND_ROOT_PATH ${WX_LAME_PREFIX} ${WX_HOST_DEPS_PREFIX})
+  # The static libsndfile needs its codecs linked after it.
+  set(WX_SNDFILE_CODEC_LIBRARIES "")
+  foreach(WX_CODEC FLAC vorbisenc vorbis opus ogg)
+    find_library(WX_${WX_CODEC}_LIBRARY NAMES lib${WX_CODEC}.a PATHS ${WX_HOST_DEPS_PREFIX}/lib
+      NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    list(APPEND WX_SNDFILE_CODEC_LIBRARIES ${WX_${WX_CODEC}_LIBRARY})
+  endforeach()
+  # FLAC and Opus are built with _FORTIFY_SOURCE, whose checks live in libssp.
+  list(APPEND WX_SNDFILE_CODEC_LIBRARIES ssp)
   find_path(LAME_INCLUDE_DIR lame/lame.h PATHS ${WX_LAME_PREFIX}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   find_library(LAME_LIBRARY NAMES libmp3lame.a mp3lame PATHS ${WX_LAME_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 else()

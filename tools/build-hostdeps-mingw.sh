@@ -1,13 +1,15 @@
 #!/bin/bash
 # Cross-builds the reference host's audio libraries for 64-bit Windows into
-# PREFIX: static libsndfile (its built-in formats: WAV, AIFF, AU, CAF, W64, ...;
-# no external codecs) and static libsoxr, from the sources of Debian's own
-# packages, with the mingw-w64 toolchain of this project.
+# PREFIX, all static, from the sources of Debian's own packages, with the
+# mingw-w64 toolchain of this project:
+#   libsndfile with the FLAC, Ogg Vorbis and Opus codecs (libogg, flac,
+#   libvorbis, opus), and libsoxr.
+# MP3 input is left out: it would need libmpg123 as well.
 #
 #   tools/build-hostdeps-mingw.sh PREFIX
 #
-# Does nothing when PREFIX/lib holds both libsndfile.a and libsoxr.a.
-# Fetching the sources needs root (tools/fetch-debian-source.sh).
+# Does nothing when PREFIX/lib holds libsndfile.a and libsoxr.a. Fetching the
+# sources needs root (tools/fetch-debian-source.sh). Takes about half a minute.
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -21,41 +23,86 @@ if [[ -f "$prefix/lib/libsndfile.a" && -f "$prefix/lib/libsoxr.a" ]]; then
 fi
 tools=$(cd "$(dirname "$0")" && pwd)
 toolchain=$tools/../cmake/mingw-w64.cmake
+triple=x86_64-w64-mingw32
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hostdeps-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Everything is installed into a staging prefix first, which the later
+# libraries find their dependencies in; it is copied to PREFIX at the end, so
+# that an interrupted build never leaves a prefix that looks complete.
+stage=$work/stage
 
-# build NAME SOURCE-PACKAGE CMAKE-OPTIONS...
-build()
+# run NAME COMMAND...: runs a build command with its output in a log, shown
+# only when it fails.
+run()
 {
-    local name=$1 package=$2
-    shift 2
-    local srcdir
-    srcdir=$("$tools/fetch-debian-source.sh" "$package" "$work/src")
-    echo "$name for Windows: building $(basename "$srcdir") into $prefix"
-    if ! (
-        cmake -S "$srcdir" -B "$work/build-$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
-        ninja -C "$work/build-$name"
-        DESTDIR="$work/stage" ninja -C "$work/build-$name" install
-    ) >"$work/$name.log" 2>&1; then
+    local name=$1
+    shift
+    if ! "$@" >>"$work/$name.log" 2>&1; then
         tail -n 60 "$work/$name.log" >&2
         echo "$0: building $name failed" >&2
         exit 1
     fi
 }
 
-build libsoxr libsoxr -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF -DWITH_LSR_BINDINGS=OFF
-build libsndfile libsndfile -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
+fetch()
+{
+    "$tools/fetch-debian-source.sh" "$1" "$work/src"
+}
+
+# cmake_build SOURCE-PACKAGE CMAKE-OPTIONS...
+cmake_build()
+{
+    local package=$1
+    shift
+    local srcdir
+    srcdir=$(fetch "$package")
+    echo "building $(basename "$srcdir") for Windows"
+    run "$package" cmake -S "$srcdir" -B "$work/build-$package" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
+        -DBUILD_SHARED_LIBS=OFF "$@"
+    run "$package" ninja -C "$work/build-$package" install
+}
+
+# autotools_build SOURCE-PACKAGE CONFIGURE-OPTIONS...
+autotools_build()
+{
+    local package=$1
+    shift
+    local srcdir
+    srcdir=$(fetch "$package")
+    echo "building $(basename "$srcdir") for Windows"
+    mkdir -p "$work/build-$package"
+    (
+        cd "$work/build-$package"
+        run "$package" "$srcdir/configure" --host="$triple" --prefix="$stage" CC="$triple-gcc-posix" \
+            --enable-static --disable-shared "$@"
+        run "$package" make -j"$(nproc)"
+        run "$package" make install
+    )
+}
+
+cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+cmake_build flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+    -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_STACK_PROTECTOR=OFF
+cmake_build libvorbis
+# Debian's opus source builds with its autotools files (its CMake files are incomplete).
+autotools_build opus --disable-doc --disable-extra-programs --disable-stack-protector
+cmake_build libsoxr -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF -DWITH_LSR_BINDINGS=OFF
+# FLAC__NO_DLL: link FLAC's data statically rather than import it from a DLL.
+cmake_build libsndfile -DCMAKE_C_FLAGS=-DFLAC__NO_DLL -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
     -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
 
-# Staged first, so that an interrupted build never leaves a prefix that looks complete.
-mkdir -p "$prefix"
-cp -a "$work/stage$prefix/." "$prefix/"
-for f in lib/libsndfile.a lib/libsoxr.a include/sndfile.h include/soxr.h; do
-    if [[ ! -f "$prefix/$f" ]]; then
-        echo "$0: the builds did not install $f into $prefix" >&2
+for f in lib/libsndfile.a lib/libsoxr.a lib/libFLAC.a lib/libvorbisenc.a lib/libvorbis.a lib/libopus.a \
+    lib/libogg.a include/sndfile.h include/soxr.h; do
+    if [[ ! -f "$stage/$f" ]]; then
+        echo "$0: the builds did not install $f" >&2
         exit 1
     fi
 done
+mkdir -p "$prefix"
+# Leave libsndfile.a to the last, as the marker of a complete prefix.
+cp -a "$stage/." "$prefix/"
+rm -f "$prefix/lib/libsndfile.a"
+cp -a "$stage/lib/libsndfile.a" "$prefix/lib/libsndfile.a"
 echo "libsndfile and libsoxr for Windows: $prefix/lib"
