@@ -6,39 +6,42 @@
 template <>
 void CStringT<char>::AssignConverted(const WCHAR* psz, int nLength)
 {
-    m_str.clear();
-    if (psz == nullptr)
-        return;
-    if (nLength < 0)
+    // Converted into a new string first, so that a failure leaves the old text.
+    std::string converted;
+    if (psz != nullptr)
     {
-        nLength = 0;
-        while (psz[nLength] != 0)
-            ++nLength;
+        if (nLength < 0)
+        {
+            nLength = 0;
+            while (psz[nLength] != 0)
+                ++nLength;
+        }
+        const int cb = nLength == 0 ? 0 : WideCharToMultiByte(CP_THREAD_ACP, 0, psz, nLength, nullptr, 0, nullptr, nullptr);
+        if (cb > 0)
+        {
+            converted.resize(static_cast<size_t>(cb));
+            WideCharToMultiByte(CP_THREAD_ACP, 0, psz, nLength, converted.data(), cb, nullptr, nullptr);
+        }
     }
-    if (nLength == 0)
-        return;
-    const int cb = WideCharToMultiByte(CP_THREAD_ACP, 0, psz, nLength, nullptr, 0, nullptr, nullptr);
-    if (cb <= 0)
-        return;
-    m_str.resize(static_cast<size_t>(cb));
-    WideCharToMultiByte(CP_THREAD_ACP, 0, psz, nLength, m_str.data(), cb, nullptr, nullptr);
+    m_str = std::move(converted);
 }
 
 template <>
 void CStringT<WCHAR>::AssignConverted(const char* psz, int nLength)
 {
-    m_str.clear();
-    if (psz == nullptr)
-        return;
-    if (nLength < 0)
-        nLength = static_cast<int>(std::char_traits<char>::length(psz));
-    if (nLength == 0)
-        return;
-    const int cch = MultiByteToWideChar(CP_THREAD_ACP, 0, psz, nLength, nullptr, 0);
-    if (cch <= 0)
-        return;
-    m_str.resize(static_cast<size_t>(cch));
-    MultiByteToWideChar(CP_THREAD_ACP, 0, psz, nLength, m_str.data(), cch);
+    std::basic_string<WCHAR> converted;
+    if (psz != nullptr)
+    {
+        if (nLength < 0)
+            nLength = static_cast<int>(std::char_traits<char>::length(psz));
+        const int cch = nLength == 0 ? 0 : MultiByteToWideChar(CP_THREAD_ACP, 0, psz, nLength, nullptr, 0);
+        if (cch > 0)
+        {
+            converted.resize(static_cast<size_t>(cch));
+            MultiByteToWideChar(CP_THREAD_ACP, 0, psz, nLength, converted.data(), cch);
+        }
+    }
+    m_str = std::move(converted);
 }
 
 template <>
