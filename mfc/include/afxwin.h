@@ -3,3 +3,5 @@
 
 #include "afx.h"
 #include "afxmodule.h"
+#include "afxwnd.h"
+#include "afxctrl.h"
