@@ -33,13 +33,21 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/wine-test.XXXXXX")
 log=$(mktemp "${TMPDIR:-/tmp}/wine-test-log.XXXXXX")
 cleanup()
 {
-    # The prefix's server goes away with its prefix.
-    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-    if [[ "${WX_WINE_KEEP_PREFIX:-0}" == 1 ]]; then
-        echo "wine-test: prefix kept in $prefix" >&2
-    else
+    # The prefix's server goes away with its prefix. A Wine process that was
+    # still starting up may bring a server back and write into the prefix
+    # again, so this repeats until the prefix stays gone.
+    local i
+    for i in 1 2 3 4 5; do
+        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+        WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
+        if [[ "${WX_WINE_KEEP_PREFIX:-0}" == 1 ]]; then
+            echo "wine-test: prefix kept in $prefix" >&2
+            break
+        fi
         rm -rf "$prefix"
-    fi
+        sleep 0.2
+        [[ -e "$prefix" ]] || break
+    done
     rm -f "$log"
 }
 trap cleanup EXIT
@@ -51,11 +59,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEARCH=win64
 
-if ! "$wine" wineboot -i >/dev/null 2>&1; then
+# A persistent server, started apart from the program's output: Wine's
+# background processes then never hold the output pipe open after the
+# program ends. The cleanup stops it.
+if ! wineserver -p </dev/null >/dev/null 2>&1 || ! "$wine" wineboot -i </dev/null >/dev/null 2>&1; then
     echo "wine-test: creating the Wine prefix failed" >&2
     exit 1
 fi
-WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
 
 "$wine" "$exe" "$@" 2>&1 | tr -d '\r' | tee "$log"
 rc=${PIPESTATUS[0]}

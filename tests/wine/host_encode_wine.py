@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""End-to-end tests of the Windows build: the reference host di3vud-host.exe
+encodes through di3vud.dll under Wine, so the module works on Windows' own
+files and registry. The results are checked on the Linux side by tools that
+share no code with the module: ffprobe, mpg123, mutagen and Wine's reg.
+
+    host_encode_wine.py HOST_EXE EXAMPLES_DIR
+"""
+
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import wave
+
+HOST_EXE = ""
+EXAMPLES_DIR = ""
+# Where the module keeps its settings: the host's two key names, then the
+# component's name.
+SETTINGS_KEY = "HKCU\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer"
+SETTING_NAMES = ["iQuality", "ChannelMode", "eBitrateMode", "iCBR", "iVBR", "bOriginal", "bPrivate",
+                 "bCopyright", "bWriteCRC", "ePaddingType"]
+GENRE_ROCK = 17
+
+
+class Wine:
+    """A fresh Wine prefix for the whole run, removed at the end."""
+
+    def __init__(self):
+        self.prefix = tempfile.mkdtemp(prefix="wine-host-e2e.")
+        self.env = dict(os.environ)
+        self.env.update({
+            "WINEPREFIX": self.prefix,
+            "WINEDEBUG": "-all",
+            # No Mono or Gecko installers; no debugger, so a crash fails the run.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d",
+            "WINEARCH": "win64",
+            # UTF-8 on the Linux side, which Wine turns into the command line
+            # of a prefix with the Western ANSI code page 1252. (C.UTF-8 is
+            # the one UTF-8 locale that every Debian system has.)
+            "LC_ALL": "C.UTF-8",
+            "LANG": "C.UTF-8",
+        })
+        # A persistent server, started apart from the captured output: Wine's
+        # background processes then never hold a run's pipes open after it ends.
+        subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        subprocess.run(["wine", "wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=300)
+
+    def run(self, args, check=False):
+        result = subprocess.run(["wine"] + args, env=self.env, capture_output=True, timeout=300)
+        out = result.stdout.decode("utf-8", "replace").replace("\r", "")
+        err = result.stderr.decode("utf-8", "replace").replace("\r", "")
+        if check and result.returncode != 0:
+            raise RuntimeError(f"wine {' '.join(args)} exited with {result.returncode}: {err}")
+        return result.returncode, out, err
+
+    def close(self):
+        # A Wine process that was still starting up may bring a server back
+        # and write into the prefix again: repeat until it stays gone.
+        for _ in range(5):
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, check=False)
+            subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, check=False)
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            time.sleep(0.2)
+            if not os.path.exists(self.prefix):
+                break
+
+
+WINE = None
+
+
+def setUpModule():
+    global WINE
+    WINE = Wine()
+
+
+def tearDownModule():
+    if WINE is not None:
+        WINE.close()
+
+
+def write_wav(path, rate, channels, seconds, frequency=440.0):
+    frames = int(rate * seconds)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(channels)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        data = bytearray()
+        for i in range(frames):
+            sample = int(12000 * math.sin(2 * math.pi * frequency * i / rate))
+            data += struct.pack("<h", sample) * channels
+        out.writeframes(bytes(data))
+
+
+def probe(path):
+    """ffprobe's view of the first audio stream and the format."""
+    result = subprocess.run(
+        ["ffprobe", "-v", "error", "-show_entries",
+         "stream=codec_name,sample_rate,channels,bit_rate,start_time,duration:format=duration",
+         "-of", "default=noprint_wrappers=1", path],
+        capture_output=True, text=True, check=False)
+    fields = {}
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition("=")
+        fields.setdefault(key, value)
+    return result.returncode, result.stderr, fields
+
+
+class HostEncodeUnderWine(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="host-e2e-wine.")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def encode(self, *args):
+        return WINE.run([HOST_EXE, "encode"] + list(args))
+
+    def assert_clean_mp3(self, path, seconds, rate, channels):
+        code, err, fields = probe(path)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err, "")
+        self.assertEqual(fields.get("codec_name"), "mp3")
+        self.assertEqual(fields.get("sample_rate"), str(rate))
+        self.assertEqual(fields.get("channels"), str(channels))
+        start = float(fields["start_time"]) if fields.get("start_time", "N/A") != "N/A" else 0.0
+        self.assertAlmostEqual(float(fields["duration"]) - start, seconds, delta=1152.0 / rate)
+        # mpg123 notes every junk byte, bad header or resync on stderr.
+        decode = subprocess.run(["mpg123", "-t", path], capture_output=True, text=True, check=False)
+        self.assertEqual(decode.returncode, 0, decode.stderr)
+        for word in ("Note:", "arning", "rror", "Illegal", "resync"):
+            self.assertNotIn(word, decode.stderr)
+        return fields
+
+    def test_bundled_example_with_tags_in_the_ansi_code_page(self):
+        source = os.path.join(EXAMPLES_DIR, "speech-and-pluck.flac")
+        code, err, source_fields = probe(source)
+        self.assertEqual(code, 0, err)
+        out = os.path.join(self.dir, "example.mp3")
+        code, stdout, err = self.encode(source, "-o", out, "--title", "Café au lait", "--artist", "Zoë",
+                                        "--album", "Ünïcode", "--year", "2024", "--comment", "Wine",
+                                        "--genre", "Rock", "--track", "7")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err, "")
+        self.assertIn("example.mp3: ", stdout)
+        rate = int(source_fields["sample_rate"])
+        expected_rate = rate if rate in (32000, 44100, 48000) else int(probe(out)[2].get("sample_rate", 0))
+        self.assertIn(expected_rate, (32000, 44100, 48000))
+        self.assert_clean_mp3(out, float(source_fields["duration"]), expected_rate, 2)
+
+        # The 128 bytes at the end, field by field, in the Western code page.
+        with open(out, "rb") as f:
+            f.seek(-128, os.SEEK_END)
+            tag = f.read()
+        self.assertEqual(tag[:3], b"TAG")
+        self.assertEqual(tag[3:33], "Café au lait".encode("cp1252").ljust(30, b"\0"))
+        self.assertEqual(tag[33:63], "Zoë".encode("cp1252").ljust(30, b"\0"))
+        self.assertEqual(tag[63:93], "Ünïcode".encode("cp1252").ljust(30, b"\0"))
+        self.assertEqual(tag[93:97], b"2024")
+        self.assertEqual(tag[126], 7)
+        self.assertEqual(tag[127], GENRE_ROCK)
+
+        # mutagen reads the same tag.
+        reader = subprocess.run(
+            ["/usr/bin/python3", "-c",
+             "import sys, mutagen.id3\n"
+             "t = mutagen.id3.ID3(sys.argv[1])\n"
+             "print(t.version[:2], t['TIT2'], t['TPE1'], t['TALB'], t['TRCK'], t['TCON'], sep='|')",
+             out], capture_output=True, text=True, check=False)
+        self.assertEqual(reader.returncode, 0, reader.stderr)
+        self.assertEqual(reader.stdout.strip(), "(1, 1)|Café au lait|Zoë|Ünïcode|7|Rock")
+
+    def test_input_formats_become_what_the_target_takes(self):
+        # (input rate, input channels, rate of the target's format)
+        cases = [(44100, 2, 44100), (48000, 1, 48000), (22050, 1, 32000)]
+        for rate, channels, target_rate in cases:
+            with self.subTest(rate=rate, channels=channels):
+                source = os.path.join(self.dir, f"in{rate}.wav")
+                write_wav(source, rate, channels, 1.5)
+                out = os.path.join(self.dir, f"out{rate}.mp3")
+                code, _, err = self.encode(source, "-o", out, "--quality", "7")
+                self.assertEqual(code, 0, err)
+                self.assert_clean_mp3(out, 1.5, target_rate, 2)
+
+    def test_settings_live_in_the_windows_registry(self):
+        try:
+            for name, value in (("iCBR", "192"), ("ChannelMode", "3")):
+                WINE.run(["reg", "add", SETTINGS_KEY, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"],
+                         check=True)
+            source = os.path.join(self.dir, "stored.wav")
+            write_wav(source, 44100, 2, 1.0)
+            out = os.path.join(self.dir, "stored.mp3")
+            code, stdout, err = self.encode(source, "-o", out)
+            self.assertEqual(code, 0, err)
+            self.assertIn("CBR 192 kbit/s, 44100 Hz mono", stdout)
+            fields = self.assert_clean_mp3(out, 1.0, 44100, 1)
+            self.assertEqual(fields.get("bit_rate"), "192000")
+
+            # The module saved its record on the way out: all ten values, the
+            # stored ones unchanged by the run.
+            code, listing, err = WINE.run(["reg", "query", SETTINGS_KEY])
+            self.assertEqual(code, 0, err)
+            values = {}
+            for line in listing.splitlines():
+                parts = line.split()
+                if line.startswith(" ") and len(parts) == 3:
+                    values[parts[0]] = (parts[1], parts[2])
+            self.assertEqual(sorted(values), sorted(SETTING_NAMES), listing)
+            for name in SETTING_NAMES:
+                self.assertEqual(values[name][0], "REG_DWORD", name)
+            self.assertEqual(int(values["iCBR"][1], 16), 192)
+            self.assertEqual(int(values["ChannelMode"][1], 16), 3)
+        finally:
+            WINE.run(["reg", "delete", SETTINGS_KEY, "/f"])
+
+    def test_failures_give_one_line_and_no_output_file(self):
+        source = os.path.join(self.dir, "ok.wav")
+        write_wav(source, 44100, 2, 0.5)
+        text = os.path.join(self.dir, "text.wav")
+        with open(text, "w") as f:
+            f.write("this is not audio at all, only text")
+        missing_folder_out = os.path.join(self.dir, "no", "such", "folder", "out.mp3")
+        cases = [
+            ("input that is not audio", [text, "-o", os.path.join(self.dir, "text.mp3")],
+             os.path.join(self.dir, "text.mp3")),
+            ("output in a missing folder", [source, "-o", missing_folder_out], missing_folder_out),
+            ("missing input", [os.path.join(self.dir, "missing.wav"), "-o", os.path.join(self.dir, "m.mp3")],
+             os.path.join(self.dir, "m.mp3")),
+        ]
+        for name, args, out in cases:
+            with self.subTest(name):
+                code, _, err = self.encode(*args)
+                self.assertNotEqual(code, 0)
+                self.assertEqual(len(err.strip().splitlines()), 1, err)
+                self.assertFalse(os.path.exists(out))
+
+
+def main():
+    global HOST_EXE, EXAMPLES_DIR
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    HOST_EXE, EXAMPLES_DIR = sys.argv[1], sys.argv[2]
+    for tool in ("wine", "wineserver", "ffprobe", "mpg123"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is not installed", file=sys.stderr)
+            return 1
+    program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+    result = program.result
+    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
