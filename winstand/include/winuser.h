@@ -220,6 +220,14 @@ WINSTAND_API LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
 WINSTAND_API LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // Dialog-style access to child windows by their id.
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
 WINSTAND_API HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 WINSTAND_API int WINAPI GetDlgCtrlID(HWND hWnd);
 WINSTAND_API LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
