@@ -60,7 +60,8 @@ LRESULT CALLBACK SpyProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void Spy(HWND hWnd)
 {
-    SpiedProcs()[hWnd] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SpyProc)));
+    SpiedProcs()[hWnd] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SpyProc)));
 }
 
 std::string TextOf(HWND hWnd)
@@ -172,6 +173,8 @@ protected:
         m_hEmptyList = Child(m_hDialog, "ListBox", "", 12, 0);
         m_hSortedCombo = Child(m_hDialog, "ComboBox", "", 13, CBS_DROPDOWNLIST | CBS_SORT);
         m_hTab = Child(m_hDialog, WC_TABCONTROLA, "", 14, 0);
+        m_hTabPage = Child(m_hTab, DialogClass(), "", 0, 0);
+        m_hPageLabel = Child(m_hTabPage, "Static", "Padding:", 0, SS_LEFT);
         m_hHeader = Child(m_hDialog, WC_HEADERA, "", 15, HDS_HORZ);
         m_hListView = Child(m_hDialog, WC_LISTVIEWA, "", 16, LVS_REPORT);
         m_hCancel = Child(m_hDialog, "Button", "&Cancel", IDCANCEL, BS_PUSHBUTTON);
@@ -272,6 +275,8 @@ protected:
     HWND m_hEmptyList = nullptr;
     HWND m_hSortedCombo = nullptr;
     HWND m_hTab = nullptr;
+    HWND m_hTabPage = nullptr;
+    HWND m_hPageLabel = nullptr;
     HWND m_hHeader = nullptr;
     HWND m_hListView = nullptr;
     HWND m_hCancel = nullptr;
@@ -290,6 +295,8 @@ TEST_F(LocaliseWindowTest, GermanTranslatesEveryTextThatIsAnEntry)
     EXPECT_NE(TextOf(m_hGroup), "Settings");
     EXPECT_EQ(TextOf(m_hLabel), "Kanal-Modus:");
     EXPECT_EQ(TextOf(m_hCancel), "Abbrechen");
+    EXPECT_EQ(TextOf(m_hPageLabel), German("Padding:")) << "a label on a page inside the tab control";
+    EXPECT_NE(TextOf(m_hPageLabel), "Padding:");
 
     // The padding list inside the group: translated, same item data, same selection.
     EXPECT_EQ(ComboEntries(m_hPadding), (std::vector<SEntry>{{"Nein", 10}, {"Alle", 20}, {"Farbanpassung", 30}}));
@@ -351,7 +358,7 @@ TEST_F(LocaliseWindowTest, WindowsComeDepthFirstInTheOrderOfTheWindowSystem)
 {
     std::vector<HWND> expected;
     for (HWND h : {m_hDialog, m_hGroup, m_hPadding, m_hLabel, m_hSortedList, m_hList, m_hEmptyList, m_hSortedCombo,
-                   m_hTab, m_hHeader, m_hListView, ListViewHeader(), m_hCancel, m_hLong})
+                   m_hTab, m_hTabPage, m_hPageLabel, m_hHeader, m_hListView, ListViewHeader(), m_hCancel, m_hLong})
     {
         expected.push_back(h);
         Spy(h);

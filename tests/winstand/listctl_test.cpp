@@ -22,18 +22,18 @@ struct ListKind
     const char* pszClass;
     DWORD dwStyle;  // the kind's usual style, without sorting
     DWORD dwSort;
-    UINT uAdd, uInsert, uDelete, uReset, uCount, uGetSel, uSetSel, uGetText, uGetTextLen, uGetData, uSetData,
-        uFind, uFindExact, uSelectString;
+    UINT uAdd, uInsert, uDelete, uReset, uCount, uGetSel, uSetSel, uGetText, uGetTextLen, uGetData, uSetData, uFind,
+        uFindExact, uSelectString;
 };
 
-const ListKind kCombo{"ComboBox", "COMBOBOX", CBS_DROPDOWNLIST, CBS_SORT,
-                      CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT, CB_GETCURSEL,
-                      CB_SETCURSEL, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA, CB_FINDSTRING,
-                      CB_FINDSTRINGEXACT, CB_SELECTSTRING};
-const ListKind kList{"ListBox", "LISTBOX", LBS_NOTIFY, LBS_SORT,
-                     LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT, LB_GETCURSEL,
-                     LB_SETCURSEL, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_FINDSTRING,
-                     LB_FINDSTRINGEXACT, LB_SELECTSTRING};
+const ListKind kCombo{"ComboBox",      "COMBOBOX",         CBS_DROPDOWNLIST, CBS_SORT,       CB_ADDSTRING,
+                      CB_INSERTSTRING, CB_DELETESTRING,    CB_RESETCONTENT,  CB_GETCOUNT,    CB_GETCURSEL,
+                      CB_SETCURSEL,    CB_GETLBTEXT,       CB_GETLBTEXTLEN,  CB_GETITEMDATA, CB_SETITEMDATA,
+                      CB_FINDSTRING,   CB_FINDSTRINGEXACT, CB_SELECTSTRING};
+const ListKind kList{"ListBox",       "LISTBOX",          LBS_NOTIFY,      LBS_SORT,       LB_ADDSTRING,
+                     LB_INSERTSTRING, LB_DELETESTRING,    LB_RESETCONTENT, LB_GETCOUNT,    LB_GETCURSEL,
+                     LB_SETCURSEL,    LB_GETTEXT,         LB_GETTEXTLEN,   LB_GETITEMDATA, LB_SETITEMDATA,
+                     LB_FINDSTRING,   LB_FINDSTRINGEXACT, LB_SELECTSTRING};
 
 class ListTest : public ::testing::TestWithParam<ListKind>
 {
@@ -46,7 +46,10 @@ public:
         m_lists.emplace_back(MakeChild(m_parent, k.pszClass, "", 1, k.dwStyle | (bSorted ? k.dwSort : 0)));
         return m_lists.back();
     }
-    LRESULT Send(HWND h, UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(h, uMsg, wParam, lParam); }
+    LRESULT Send(HWND h, UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return SendMessageA(h, uMsg, wParam, lParam);
+    }
     LRESULT Add(HWND h, const char* psz) { return Send(h, GetParam().uAdd, 0, reinterpret_cast<LPARAM>(psz)); }
     LRESULT Insert(HWND h, int i, const char* psz)
     {

@@ -122,9 +122,14 @@ TEST_F(WindowTest, BuiltInClassNamesIgnoreCase)
         const char* pszAsked;
         const char* pszReported;
     } cases[] = {
-        {"BUTTON", "Button"},       {"static", "Static"},           {"EDIT", "Edit"},
-        {"COMBOBOX", "ComboBox"},   {"listbox", "ListBox"},         {"SYSTABCONTROL32", "SysTabControl32"},
-        {"sysheader32", "SysHeader32"}, {"SysListView32", "SysListView32"},
+        {"BUTTON", "Button"},
+        {"static", "Static"},
+        {"EDIT", "Edit"},
+        {"COMBOBOX", "ComboBox"},
+        {"listbox", "ListBox"},
+        {"SYSTABCONTROL32", "SysTabControl32"},
+        {"sysheader32", "SysHeader32"},
+        {"SysListView32", "SysListView32"},
     };
     Window parent(MakeTopLevel());
     for (const auto& c : cases)
@@ -200,7 +205,8 @@ TEST_F(WindowTest, TopLevelWindowsHaveTheirOwnerButNoParent)
     HWND hChild = MakeChild(owner, "Button");
     // A child given as the owner stands for its top-level window.
     Window popup(CreateWindowExA(0, RecordingClass(), "", WS_POPUP, 0, 0, 10, 10, hChild, nullptr, nullptr, nullptr));
-    Window overlapped(CreateWindowExA(0, RecordingClass(), "", WS_OVERLAPPED, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr));
+    Window overlapped(
+        CreateWindowExA(0, RecordingClass(), "", WS_OVERLAPPED, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr));
     EXPECT_EQ(GetWindow(popup, GW_OWNER), owner.Get());
     EXPECT_EQ(GetParent(popup), owner.Get());
     EXPECT_EQ(GetParent(overlapped), nullptr);
@@ -241,8 +247,7 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder)
     std::vector<UINT> parentMessages;
     for (const Message& m : Log())
         (m.hWnd == child.Get() ? childMessages : parentMessages).push_back(m.uMsg);
-    EXPECT_EQ(childMessages,
-              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    EXPECT_EQ(childMessages, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
     ASSERT_EQ(parentMessages, (std::vector<UINT>{WM_PARENTNOTIFY}));
     EXPECT_NE(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_VISIBLE, 0u);
 }
@@ -284,12 +289,13 @@ TEST_F(WindowTest, DestroyGoesParentFirstThenFreesChildrenFirst)
 {
     HWND hParent = MakeTopLevel();
     HWND hChild = CreateWindowExA(0, RecordingClass(), "", WS_CHILD, 0, 0, 1, 1, hParent, nullptr, nullptr, nullptr);
-    HWND hGrandChild = CreateWindowExA(0, RecordingClass(), "", WS_CHILD, 0, 0, 1, 1, hChild, nullptr, nullptr, nullptr);
+    HWND hGrandChild =
+        CreateWindowExA(0, RecordingClass(), "", WS_CHILD, 0, 0, 1, 1, hChild, nullptr, nullptr, nullptr);
     bool bChildrenAliveInParentDestroy = false;
     SetHook([&](HWND hWnd, UINT uMsg, WPARAM, LPARAM, LRESULT&) {
         if (uMsg == WM_DESTROY && hWnd == hParent)
-            bChildrenAliveInParentDestroy = IsWindow(hChild) && IsWindow(hGrandChild) &&
-                                            GetWindow(hParent, GW_CHILD) == hChild;
+            bChildrenAliveInParentDestroy =
+                IsWindow(hChild) && IsWindow(hGrandChild) && GetWindow(hParent, GW_CHILD) == hChild;
         return false;
     });
     Log().clear();
@@ -369,10 +375,18 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
         reinterpret_cast<HWND>(static_cast<uintptr_t>(reinterpret_cast<uintptr_t>(fresh.Get()) ^ 0x10000)),
     };
     const std::vector<std::pair<const char*, std::function<bool(HWND)>>> calls = {
-        {"GetWindowTextA", [](HWND h) { char b[8] = "x"; return GetWindowTextA(h, b, 8) == 0 && b[0] == 0; }},
+        {"GetWindowTextA",
+         [](HWND h) {
+             char b[8] = "x";
+             return GetWindowTextA(h, b, 8) == 0 && b[0] == 0;
+         }},
         {"GetWindowTextLengthA", [](HWND h) { return GetWindowTextLengthA(h) == 0; }},
         {"SetWindowTextA", [](HWND h) { return SetWindowTextA(h, "x") == FALSE; }},
-        {"GetClassNameA", [](HWND h) { char b[8]; return GetClassNameA(h, b, 8) == 0; }},
+        {"GetClassNameA",
+         [](HWND h) {
+             char b[8];
+             return GetClassNameA(h, b, 8) == 0;
+         }},
         {"GetWindowLongA", [](HWND h) { return GetWindowLongA(h, GWL_STYLE) == 0; }},
         {"SetWindowLongPtrA", [](HWND h) { return SetWindowLongPtrA(h, GWLP_USERDATA, 5) == 0; }},
         {"SendMessageA", [](HWND h) { return SendMessageA(h, WM_GETTEXTLENGTH, 0, 0) == 0; }},
@@ -383,7 +397,11 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
         {"GetDlgCtrlID", [](HWND h) { return GetDlgCtrlID(h) == 0; }},
         {"ShowWindow", [](HWND h) { return ShowWindow(h, SW_SHOW) == FALSE; }},
         {"EnableWindow", [](HWND h) { return EnableWindow(h, FALSE) == FALSE; }},
-        {"GetWindowRect", [](HWND h) { RECT rc; return GetWindowRect(h, &rc) == FALSE; }},
+        {"GetWindowRect",
+         [](HWND h) {
+             RECT rc;
+             return GetWindowRect(h, &rc) == FALSE;
+         }},
         {"SetWindowPos", [](HWND h) { return SetWindowPos(h, nullptr, 0, 0, 1, 1, SWP_NOZORDER) == FALSE; }},
         {"CreateWindowExA", [](HWND h) { return MakeChild(h, "Button") == nullptr; }},
     };
@@ -442,11 +460,13 @@ TEST_F(WindowTest, ClassRegistrationRules)
     // Names ignore case; a class is found by its atom too.
     HWND hWnd = CreateWindowExA(0, "winstandRULES", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, hInstance, nullptr);
     ASSERT_NE(hWnd, nullptr);
-    HWND hByAtom = CreateWindowExA(0, MAKEINTATOM(atom), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, hInstance, nullptr);
+    HWND hByAtom =
+        CreateWindowExA(0, MAKEINTATOM(atom), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, hInstance, nullptr);
     ASSERT_NE(hByAtom, nullptr);
     DestroyWindow(hByAtom);
     // A local class belongs to its instance.
-    EXPECT_EQ(CreateWindowExA(0, "WinStandRules", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "WinStandRules", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
 
     WNDCLASSA info{};
     EXPECT_NE(GetClassInfoA(hInstance, "WINSTANDRULES", &info), FALSE);
@@ -517,7 +537,8 @@ TEST_F(WindowTest, StyleChangesAreAnnounced)
     Log().clear();
     const LONG lOld = SetWindowLongA(hChild, GWL_STYLE, static_cast<LONG>(WS_CHILD | WS_GROUP));
     EXPECT_EQ(static_cast<DWORD>(lOld), static_cast<DWORD>(WS_CHILD));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hChild, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_GROUP | WS_TABSTOP));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hChild, GWL_STYLE)),
+              static_cast<DWORD>(WS_CHILD | WS_GROUP | WS_TABSTOP));
     EXPECT_EQ(WindowsThatGot(WM_STYLECHANGING).size(), 1u);
     EXPECT_EQ(WindowsThatGot(WM_STYLECHANGED).size(), 1u);
     EXPECT_EQ(SetWindowLongA(hChild, GWL_ID, 55), 0);
@@ -564,7 +585,9 @@ TEST_F(WindowTest, WindowsBelongToTheirThread)
 {
     HWND hOther = nullptr;
     bool bDestroyFailedHere = false;
-    std::thread worker([&] { hOther = CreateWindowExA(0, "Static", "worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); });
+    std::thread worker([&] {
+        hOther = CreateWindowExA(0, "Static", "worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    });
     worker.join();
     // The thread ended: its windows went with it.
     EXPECT_NE(hOther, nullptr);
@@ -593,10 +616,10 @@ TEST_F(WindowTest, ButtonCheckStatesFollowTheKind)
         UINT uSet;
         UINT uExpected;
     } cases[] = {
-        {BS_PUSHBUTTON, BST_CHECKED, BST_UNCHECKED},      {BS_GROUPBOX, BST_CHECKED, BST_UNCHECKED},
-        {BS_CHECKBOX, BST_CHECKED, BST_CHECKED},          {BS_AUTOCHECKBOX, BST_INDETERMINATE, BST_CHECKED},
+        {BS_PUSHBUTTON, BST_CHECKED, BST_UNCHECKED},       {BS_GROUPBOX, BST_CHECKED, BST_UNCHECKED},
+        {BS_CHECKBOX, BST_CHECKED, BST_CHECKED},           {BS_AUTOCHECKBOX, BST_INDETERMINATE, BST_CHECKED},
         {BS_3STATE, BST_INDETERMINATE, BST_INDETERMINATE}, {BS_AUTO3STATE, BST_INDETERMINATE, BST_INDETERMINATE},
-        {BS_AUTORADIOBUTTON, BST_CHECKED, BST_CHECKED},   {BS_AUTOCHECKBOX | BS_PUSHLIKE, BST_CHECKED, BST_CHECKED},
+        {BS_AUTORADIOBUTTON, BST_CHECKED, BST_CHECKED},    {BS_AUTOCHECKBOX | BS_PUSHLIKE, BST_CHECKED, BST_CHECKED},
     };
     Window parent(MakeTopLevel());
     for (const auto& c : cases)

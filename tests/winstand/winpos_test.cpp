@@ -119,7 +119,8 @@ TEST_F(WinPosTest, ChildRectanglesAreRelativeToTheParentsClientArea)
 {
     Window parent(CreateWindowExA(WS_EX_DLGMODALFRAME, RecordingClass(), "", WS_POPUP | WS_CAPTION, 100, 50, 300, 200,
                                   nullptr, nullptr, nullptr, nullptr));
-    HWND hGroup = CreateWindowExA(0, "Button", "", WS_CHILD | BS_GROUPBOX, 10, 20, 150, 100, parent, nullptr, nullptr, nullptr);
+    HWND hGroup =
+        CreateWindowExA(0, "Button", "", WS_CHILD | BS_GROUPBOX, 10, 20, 150, 100, parent, nullptr, nullptr, nullptr);
     HWND hInner = CreateWindowExA(0, "Static", "", WS_CHILD, 5, 6, 30, 10, hGroup, nullptr, nullptr, nullptr);
     POINT origin{0, 0};
     ClientToScreen(parent, &origin);

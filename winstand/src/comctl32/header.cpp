@@ -123,7 +123,8 @@ LRESULT CALLBACK HeaderWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         lResult = uMsg == HDM_GETITEMCOUNT || uMsg == HDM_INSERTITEMA ? -1 : FALSE;
         try
         {
-            WithControl<HeaderData>(hWnd, [&](Wnd&, HeaderData& data) { lResult = Handle(data, uMsg, wParam, lParam); });
+            WithControl<HeaderData>(hWnd,
+                                    [&](Wnd&, HeaderData& data) { lResult = Handle(data, uMsg, wParam, lParam); });
         }
         catch (const std::bad_alloc&)
         {

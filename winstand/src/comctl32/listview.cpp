@@ -232,8 +232,8 @@ LRESULT CALLBACK ListViewWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
         lResult = uMsg == LVM_INSERTITEMA ? -1 : 0;
         try
         {
-            WithControl<ListViewData>(hWnd,
-                                      [&](Wnd&, ListViewData& data) { lResult = ItemMessage(data, uMsg, wParam, lParam); });
+            WithControl<ListViewData>(
+                hWnd, [&](Wnd&, ListViewData& data) { lResult = ItemMessage(data, uMsg, wParam, lParam); });
         }
         catch (const std::bad_alloc&)
         {

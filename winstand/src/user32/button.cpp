@@ -132,9 +132,8 @@ LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         });
         return 0;
     case BM_GETSTATE:
-        WithControl<ButtonData>(hWnd, [&](Wnd&, ButtonData& data) {
-            lResult = data.uCheck | (data.bPushed ? BST_PUSHED : 0);
-        });
+        WithControl<ButtonData>(
+            hWnd, [&](Wnd&, ButtonData& data) { lResult = data.uCheck | (data.bPushed ? BST_PUSHED : 0); });
         return lResult;
     case BM_SETSTATE:
         WithControl<ButtonData>(hWnd, [&](Wnd&, ButtonData& data) { data.bPushed = wParam != 0; });

@@ -18,9 +18,11 @@ struct SystemClass
     const char* pszName;
     WNDPROC pfnWndProc;
     UINT style;
+    int cbWndExtra = 0;  // the dialog class, for one, keeps its data there
 };
 
-// Names as Windows reports them through GetClassName.
+// Names as Windows reports them through GetClassName. A built-in class comes
+// with a row here and its window procedure.
 const SystemClass kSystemClasses[] = {
     {0x0080, "Button", ButtonWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
     {0x0081, "Edit", EditWndProc, CS_DBLCLKS | CS_PARENTDC},
@@ -54,6 +56,7 @@ void WindowTable::RegisterSystemClasses()
         pClass->sName = sys.pszName;
         pClass->pfnWndProc = sys.pfnWndProc;
         pClass->style = sys.style;
+        pClass->cbWndExtra = sys.cbWndExtra;
         pClass->bSystem = true;
         pClass->atom = sys.atom;
         AddClass(std::move(pClass));

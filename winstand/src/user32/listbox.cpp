@@ -111,9 +111,8 @@ LRESULT CALLBACK ListBoxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     if (uMsg >= LB_ADDSTRING && uMsg <= LB_FINDSTRINGEXACT)
     {
         bool bHandled = false;
-        const bool bFound = WithControl<ListBoxData>(hWnd, [&](Wnd&, ListBoxData& data) {
-            bHandled = HandleListMessage(data, uMsg, wParam, lParam, lResult);
-        });
+        const bool bFound = WithControl<ListBoxData>(
+            hWnd, [&](Wnd&, ListBoxData& data) { bHandled = HandleListMessage(data, uMsg, wParam, lParam, lResult); });
         if (!bFound)
             return LB_ERR;
         if (bHandled)

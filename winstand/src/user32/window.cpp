@@ -68,8 +68,7 @@ void FreeTree(HWND hWnd)
 }  // namespace
 
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                            LPVOID lpParam)
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     WatchCurrentThread();
     WindowTable& table = WindowTable::Get();
@@ -167,8 +166,19 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return nullptr;
     }
 
-    CREATESTRUCTA cs{lpParam,      hInstance,     hMenu,         hWndParent,  nHeight,  nWidth,
-                     Y,            X,             static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    CREATESTRUCTA cs{};
+    cs.lpCreateParams = lpParam;
+    cs.hInstance = hInstance;
+    cs.hMenu = hMenu;
+    cs.hwndParent = hWndParent;
+    cs.cy = nHeight;
+    cs.cx = nWidth;
+    cs.y = Y;
+    cs.x = X;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.lpszName = lpWindowName;
+    cs.lpszClass = lpClassName;
+    cs.dwExStyle = dwExStyle;
     if (SendMessageA(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE)
     {
         WithWndQuiet(hWnd, [](Wnd& wnd) { wnd.bDestroying = true; });
@@ -184,7 +194,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     RECT rcClient{};
     if (!WithWndQuiet(hWnd, [&](Wnd& wnd) { rcClient = ClientRectInParent(wnd); }))
         return nullptr;
-    SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcClient.right - rcClient.left, rcClient.bottom - rcClient.top));
+    SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(rcClient.right - rcClient.left, rcClient.bottom - rcClient.top));
     SendMessageA(hWnd, WM_MOVE, 0, MAKELPARAM(rcClient.left, rcClient.top));
     if (bChild && (dwExStyle & WS_EX_NOPARENTNOTIFY) == 0)
         SendMessageA(hParent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(id)),
@@ -309,7 +320,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
         if (pDesktop != nullptr)
             for (HWND hTop : pDesktop->children)
                 if (Wnd* pTop = table.Peek(hTop); pTop != nullptr && pTop->hOwner == hWnd &&
-                                                   (pTop->dwStyle & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE)
+                                                  (pTop->dwStyle & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE)
                     return hTop;
         return nullptr;
     }
@@ -335,7 +346,8 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     }
     if (lpString == nullptr || nMaxCount <= 0)
         return 0;
-    const LRESULT lResult = SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString));
+    const LRESULT lResult =
+        SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString));
     if (lResult < 0)
     {
         lpString[0] = '\0';
@@ -506,11 +518,9 @@ LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR newValue, size_t cbValue)
             return 0;
         }
         if (nIndex == GWLP_WNDPROC)
-            return reinterpret_cast<LONG_PTR>(
-                std::exchange(wnd.pfnWndProc, reinterpret_cast<WNDPROC>(newValue)));
+            return reinterpret_cast<LONG_PTR>(std::exchange(wnd.pfnWndProc, reinterpret_cast<WNDPROC>(newValue)));
         if (nIndex == GWLP_HINSTANCE)
-            return reinterpret_cast<LONG_PTR>(
-                std::exchange(wnd.hInstance, reinterpret_cast<HINSTANCE>(newValue)));
+            return reinterpret_cast<LONG_PTR>(std::exchange(wnd.hInstance, reinterpret_cast<HINSTANCE>(newValue)));
         // For a top-level window this sets the owner; a child keeps its parent.
         if ((wnd.dwStyle & WS_CHILD) != 0)
         {

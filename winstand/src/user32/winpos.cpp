@@ -195,10 +195,13 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return WithWnd(hWnd, [&](Wnd& wnd) {
-        const RECT rc = ClientRectInParent(wnd);
-        *lpRect = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
-    }) ? TRUE : FALSE;
+    return WithWnd(hWnd,
+                   [&](Wnd& wnd) {
+                       const RECT rc = ClientRectInParent(wnd);
+                       *lpRect = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
+                   })
+               ? TRUE
+               : FALSE;
 }
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)

@@ -76,14 +76,14 @@ struct Wnd
     DWORD dwExStyle = 0;
     LONG_PTR id = 0;  // a child's id (the hMenu of CreateWindowEx)
     LONG_PTR userData = 0;
-    HWND hParent = nullptr;  // the desktop for top-level windows
-    HWND hOwner = nullptr;   // top-level windows only
+    HWND hParent = nullptr;      // the desktop for top-level windows
+    HWND hOwner = nullptr;       // top-level windows only
     std::vector<HWND> children;  // first is the top of the z-order
     RECT rcWindow{};             // in the parent's client coordinates
     std::vector<BYTE> abExtra;   // the class's window extra bytes
     std::unique_ptr<ControlData> pControl;
-    bool bDestroying = false;    // DestroyWindow has begun
-    bool bDestroySent = false;   // WM_DESTROY was sent
+    bool bDestroying = false;   // DestroyWindow has begun
+    bool bDestroySent = false;  // WM_DESTROY was sent
 };
 
 // The process-wide table. Every member requires the lock unless noted.

@@ -51,7 +51,8 @@ void LocaliseComboBox(const CLocaliser& localiser, HWND hWnd)
         const CString sTranslated = TranslatedText(localiser, sEntry);
         const LRESULT lData = ::SendMessageA(hWnd, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
         ::SendMessageA(hWnd, CB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        ::SendMessageA(hWnd, CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sTranslated.GetString()));
+        ::SendMessageA(hWnd, CB_INSERTSTRING, static_cast<WPARAM>(i),
+                       reinterpret_cast<LPARAM>(sTranslated.GetString()));
         ::SendMessageA(hWnd, CB_SETITEMDATA, static_cast<WPARAM>(i), lData);
         if (i == iSel)
             ::SendMessageA(hWnd, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
@@ -74,7 +75,8 @@ void LocaliseListBox(const CLocaliser& localiser, HWND hWnd)
         const CString sTranslated = TranslatedText(localiser, sEntry);
         const LRESULT lData = ::SendMessageA(hWnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
         ::SendMessageA(hWnd, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        ::SendMessageA(hWnd, LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sTranslated.GetString()));
+        ::SendMessageA(hWnd, LB_INSERTSTRING, static_cast<WPARAM>(i),
+                       reinterpret_cast<LPARAM>(sTranslated.GetString()));
         ::SendMessageA(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(i), lData);
     }
     ::SendMessageA(hWnd, LB_SETCURSEL, static_cast<WPARAM>(iSel), 0);
