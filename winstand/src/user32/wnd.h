@@ -20,6 +20,9 @@
 //   made-up handle is recognised and fails with ERROR_INVALID_WINDOW_HANDLE;
 //   a handle is never dereferenced.
 //
+// Not modelled: menus, scroll bars, painting, WM_NCCALCSIZE (the client area
+// follows from the styles), multiple-selection list boxes.
+//
 // Extension points kept for the parts that come later: system classes are
 // listed in one table (class.cpp); a control keeps its state as ControlData
 // owned by its record; a window records its owner thread, which a per-thread
