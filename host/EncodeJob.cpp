@@ -220,8 +220,12 @@ SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
     job.pSettings->ApplyTo(*pSettings);
     result.settings = *pSettings;
 
+    // 16-bit stereo at the target's rate goes to the target as it is stored;
+    // everything else through the conversion (which gives the same samples
+    // for such input, only with more work).
+    const bool bAsStored = input.HoldsPcm16() && input.Channels() == 2 && input.SampleRate() == result.format.iSampleRate;
     CPcmPipeline pipeline;
-    if (!pipeline.Init(input, input.ChannelMap(), input.SampleRate(), result.format.iSampleRate, sError))
+    if (!bAsStored && !pipeline.Init(input, input.ChannelMap(), input.SampleRate(), result.format.iSampleRate, sError))
         return result;
 
     // What is on disk at the output is ours to remove only once the module
@@ -266,7 +270,8 @@ SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
     const int64_t nTotal = input.Frames();
     for (;;)
     {
-        const size_t nFrames = pipeline.Read(aBuffer.data(), nBufferFrames);
+        const size_t nFrames =
+            bAsStored ? input.ReadFrames16(aBuffer.data(), nBufferFrames) : pipeline.Read(aBuffer.data(), nBufferFrames);
         if (input.Failed())
             return Abandon("read error: " + input.ReadError());
         if (nFrames == 0)

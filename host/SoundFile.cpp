@@ -65,6 +65,7 @@ bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
     m_iSampleRate = info.samplerate;
     m_iChannels = info.channels;
     m_iBitsPerSample = BitsOfSubtype(info.format);
+    m_bPcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     m_nFrames = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
     return true;
 }
@@ -90,6 +91,22 @@ size_t CSoundFile::ReadFrames(float* pFrames, size_t nFrames)
     if (m_pFile == nullptr || Failed())
         return 0;
     const sf_count_t nRead = sf_readf_float(m_pFile, pFrames, static_cast<sf_count_t>(nFrames));
+    if (nRead < static_cast<sf_count_t>(nFrames) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
+    {
+        m_sReadError = sf_strerror(m_pFile);
+        return 0;
+    }
+    if (nRead <= 0)
+        return 0;
+    m_nFramesRead += nRead;
+    return static_cast<size_t>(nRead);
+}
+
+size_t CSoundFile::ReadFrames16(int16_t* pFrames, size_t nFrames)
+{
+    if (m_pFile == nullptr || Failed())
+        return 0;
+    const sf_count_t nRead = sf_readf_short(m_pFile, pFrames, static_cast<sf_count_t>(nFrames));
     if (nRead < static_cast<sf_count_t>(nFrames) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
     {
         m_sReadError = sf_strerror(m_pFile);

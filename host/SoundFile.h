@@ -36,6 +36,11 @@ public:
     // A text tag of the file (SF_STR_TITLE, ...) as UTF-8; empty when absent.
     std::string Tag(int iStrType) const;
 
+    // Whether the file stores 16-bit integer samples, which ReadFrames16
+    // delivers unchanged.
+    bool HoldsPcm16() const { return m_bPcm16; }
+    size_t ReadFrames16(int16_t* pFrames, size_t nFrames);
+
     // Samples in -1 ... 1 for integer formats. 0 at the end of the file and
     // after a read error (Failed tells which).
     size_t ReadFrames(float* pFrames, size_t nFrames) override;
@@ -47,6 +52,7 @@ private:
     int m_iSampleRate = 0;
     int m_iChannels = 0;
     int m_iBitsPerSample = 0;
+    bool m_bPcm16 = false;
     int64_t m_nFrames = 0;
     int64_t m_nFramesRead = 0;
     std::string m_sReadError;

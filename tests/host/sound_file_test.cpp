@@ -7,6 +7,7 @@
 
 #include <sndfile.h>
 
+#include "Pcm16.h"
 #include "SoundFile.h"
 
 namespace
@@ -46,6 +47,51 @@ struct SoundFileTest : ::testing::Test
 
     fs::path dir;
 };
+
+// 16-bit input read as stored gives exactly what the float conversion gives,
+// over the whole sample range.
+TEST_F(SoundFileTest, SixteenBitFramesAsStoredEqualTheConvertedOnes)
+{
+    for (const int iFormat : {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | SF_FORMAT_PCM_16})
+    {
+        const fs::path path = dir / "full-range";
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = iFormat;
+        SNDFILE* p = sf_open(path.string().c_str(), SFM_WRITE, &info);
+        ASSERT_NE(p, nullptr) << sf_strerror(nullptr);
+        std::vector<short> aWritten;
+        for (int i = -32768; i <= 32767; ++i)
+            aWritten.push_back(static_cast<short>(i));
+        sf_writef_short(p, aWritten.data(), static_cast<sf_count_t>(aWritten.size() / 2));
+        sf_close(p);
+
+        CSoundFile direct;
+        CSoundFile converted;
+        std::string sError;
+        ASSERT_TRUE(direct.Open(path, sError)) << sError;
+        ASSERT_TRUE(converted.Open(path, sError)) << sError;
+        EXPECT_TRUE(direct.HoldsPcm16());
+        std::vector<int16_t> aDirect(aWritten.size());
+        std::vector<float> aFloat(aWritten.size());
+        std::vector<int16_t> aConverted(aWritten.size());
+        ASSERT_EQ(direct.ReadFrames16(aDirect.data(), aWritten.size() / 2), aWritten.size() / 2);
+        ASSERT_EQ(converted.ReadFrames(aFloat.data(), aWritten.size() / 2), aWritten.size() / 2);
+        ConvertToPcm16(aFloat.data(), aFloat.size(), aConverted.data());
+        EXPECT_EQ(aDirect, aConverted);
+        EXPECT_EQ(std::vector<int16_t>(aWritten.begin(), aWritten.end()), aDirect);
+        EXPECT_EQ(direct.FramesRead(), static_cast<int64_t>(aWritten.size() / 2));
+    }
+    for (const int iFormat : {SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                              SF_FORMAT_OGG | SF_FORMAT_VORBIS})
+    {
+        CSoundFile file;
+        std::string sError;
+        ASSERT_TRUE(file.Open(Write("other", iFormat, 2, 44100, 100), sError)) << sError;
+        EXPECT_FALSE(file.HoldsPcm16()) << std::hex << iFormat;
+    }
+}
 
 TEST_F(SoundFileTest, ReportsFormatAndReadsEveryFrame)
 {
