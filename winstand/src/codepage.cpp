@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -90,23 +93,54 @@ UINT ResolveCodePage(UINT uCodePage)
     }
 }
 
+// A conversion descriptor for one pair of encodings, opened at first use, kept for the
+// life of the process and held by one conversion at a time. Opening loads a conversion
+// module and closing may unload it: doing both at every call is slow, and threads that
+// convert at once would load and unload modules under each other.
 class CIconv
 {
 public:
-    CIconv(const char* pszTo, const char* pszFrom) : m_cd(iconv_open(pszTo, pszFrom)) {}
-    ~CIconv()
+    CIconv(const char* pszTo, const char* pszFrom) : m_pShared(Find(pszTo, pszFrom))
     {
-        if (IsValid())
-            iconv_close(m_cd);
+        if (m_pShared == nullptr)
+            return;
+        m_lock = std::unique_lock<std::mutex>(m_pShared->mutex);
+        iconv(m_pShared->cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     }
     CIconv(const CIconv&) = delete;
     CIconv& operator=(const CIconv&) = delete;
 
-    bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return m_cd; }
+    bool IsValid() const { return m_pShared != nullptr; }
+    iconv_t Get() const { return m_pShared->cd; }
 
 private:
-    iconv_t m_cd;
+    struct SShared
+    {
+        iconv_t cd;
+        std::mutex mutex;
+    };
+
+    static SShared* Find(const char* pszTo, const char* pszFrom)
+    {
+        static std::mutex s_mutex;
+        static auto* const s_pOpen = new std::map<std::pair<std::string, std::string>, std::unique_ptr<SShared>>();
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        // Everything that allocates comes before the descriptor is opened, so that a
+        // failed allocation leaves nothing open behind.
+        std::unique_ptr<SShared>& pShared = (*s_pOpen)[{pszTo, pszFrom}];
+        if (!pShared)
+        {
+            auto pNew = std::make_unique<SShared>();
+            pNew->cd = iconv_open(pszTo, pszFrom);
+            if (pNew->cd == reinterpret_cast<iconv_t>(-1))
+                return nullptr;
+            pShared = std::move(pNew);
+        }
+        return pShared.get();
+    }
+
+    SShared* m_pShared;
+    std::unique_lock<std::mutex> m_lock;
 };
 
 enum class EConvert
