@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -413,6 +415,42 @@ TEST_F(FileTest, DrivesAndSharesReachTheirLinkedFolders)
     }
     EXPECT_EQ(Open("E:\\a.mp3", GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// Threads open, write and close files of their own while they share one handle that
+// is closed under them: every call either works or reports the closed handle.
+TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
+{
+    const HANDLE hShared = Open(Dos("shared"), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(hShared, INVALID_HANDLE_VALUE);
+    std::atomic<int> cUnexpected{0};
+    std::atomic<int> cSharedWrites{0};
+    std::vector<std::thread> threads;
+    for (int iThread = 0; iThread < 6; ++iThread)
+    {
+        threads.emplace_back([&, iThread] {
+            for (int i = 0; i < 40; ++i)
+            {
+                const HANDLE hOwn = Open(Dos("own" + std::to_string(iThread)), GENERIC_WRITE, 0, OPEN_ALWAYS);
+                if (hOwn == INVALID_HANDLE_VALUE || SetFilePointer(hOwn, 0, nullptr, FILE_END) != DWORD(i) ||
+                    !Write(hOwn, "x") || !CloseHandle(hOwn))
+                    ++cUnexpected;
+                DWORD cbWritten = 0;
+                if (WriteFile(hShared, "s", 1, &cbWritten, nullptr))
+                    ++cSharedWrites;
+                else if (GetLastError() != ERROR_INVALID_HANDLE)
+                    ++cUnexpected;
+            }
+        });
+    }
+    std::this_thread::yield();
+    EXPECT_TRUE(CloseHandle(hShared));
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(cUnexpected.load(), 0);
+    EXPECT_EQ(ReadAll(Unix("shared")).size(), static_cast<size_t>(cSharedWrites.load()));
+    for (int iThread = 0; iThread < 6; ++iThread)
+        EXPECT_EQ(ReadAll(Unix("own" + std::to_string(iThread))), std::string(40, 'x'));
 }
 
 // GetACP is fixed when a process first asks, from its environment, so this runs in a

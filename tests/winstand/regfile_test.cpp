@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,28 @@ TEST_F(RegistryFileTest, ReadsAHandWrittenFileAndKeepsWhatItDoesNotChange)
     EXPECT_EQ(ReadAll(m_sFile), sExpected);
 }
 
+// A value continued onto a line that is not bytes (a blank line, another value, the end
+// of the file) ends before it; written back it no longer reaches for the next line, so
+// what follows keeps its meaning when values are added after it.
+TEST_F(RegistryFileTest, ContinuationOntoNothingEndsTheValue)
+{
+    WriteAll(m_sFile, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\C]\n"
+                      "\"a\"=hex:01,\\\n\n"
+                      "\"b\"=hex:02,\\\n\"c\"=dword:3\n"
+                      "\"d\"=hex:04,\\");
+    EXPECT_EQ(Query("Software\\C", "a"), "\x01");
+    EXPECT_EQ(Query("Software\\C", "b"), "\x02");
+    EXPECT_EQ(Query("Software\\C", "c"), Dword(3));
+    EXPECT_EQ(Query("Software\\C", "d"), "\x04");
+    ASSERT_EQ(SetDword("Software\\C", "e", 5), ERROR_SUCCESS);
+    EXPECT_EQ(ReadAll(m_sFile), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\C]\n"
+                                "\"a\"=hex:01\n\n"
+                                "\"b\"=hex:02\n\"c\"=dword:3\n"
+                                "\"d\"=hex:04\n\"e\"=dword:00000005\n");
+    EXPECT_EQ(Query("Software\\C", "d"), "\x04");
+    EXPECT_EQ(Query("Software\\C", "e"), Dword(5));
+}
+
 TEST_F(RegistryFileTest, ReadsAUnicodeExportOfWindows)
 {
     // What regedit exports on Windows: UTF-16 with a byte order mark, strings in hex as UTF-16.
@@ -233,6 +257,33 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNothing)
         }
     }
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"hkcu.reg", "hkcu.reg.lock"}));
+}
+
+TEST_F(RegistryFileTest, ConcurrentThreadsSavingLoseNothing)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> cFailures{0};
+    for (int iThread = 0; iThread < 4; ++iThread)
+    {
+        threads.emplace_back([&cFailures, iThread] {
+            for (int i = 0; i < 25; ++i)
+            {
+                const std::string sName = "t" + std::to_string(iThread) + "_" + std::to_string(i);
+                cFailures += SetDword("Software\\Threads", sName.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(cFailures.load(), 0);
+    for (int iThread = 0; iThread < 4; ++iThread)
+    {
+        for (int i = 0; i < 25; ++i)
+        {
+            const std::string sName = "t" + std::to_string(iThread) + "_" + std::to_string(i);
+            EXPECT_EQ(Query("Software\\Threads", sName.c_str()), Dword(static_cast<DWORD>(i))) << sName;
+        }
+    }
 }
 
 TEST_F(RegistryFileTest, ChangesReplaceTheFileAndLeaveNoTemporaryFile)

@@ -190,12 +190,10 @@ std::string Quote(std::string_view text)
     return out;
 }
 
-// Comma-separated bytes from lines[iLine] at data, continued on the next lines after a
-// backslash. cLines is how many lines the bytes took.
-bool ParseHexBytes(const std::vector<std::string_view>& lines, size_t iLine, std::string_view data,
-                   std::vector<uint8_t>& bytes, size_t& cLines)
+// Comma-separated bytes on one line; bContinues tells that it ends in a backslash.
+bool ParseHexLine(std::string_view data, std::vector<uint8_t>& bytes, bool& bContinues)
 {
-    const size_t iFirst = iLine;
+    bContinues = false;
     size_t uPos = 0;
     auto skipBlanks = [&data, &uPos] {
         while (uPos < data.size() && IsBlank(data[uPos]))
@@ -205,16 +203,11 @@ bool ParseHexBytes(const std::vector<std::string_view>& lines, size_t iLine, std
     {
         skipBlanks();
         if (uPos >= data.size())
-            break;
+            return true;
         if (data[uPos] == '\\')
         {
-            if (!Trim(data.substr(uPos + 1)).empty())
-                return false;
-            if (iLine + 1 >= lines.size())
-                break;
-            data = lines[++iLine];
-            uPos = 0;
-            continue;
+            bContinues = true;
+            return Trim(data.substr(uPos + 1)).empty();
         }
         int cDigits = 0;
         unsigned uByte = 0;
@@ -228,14 +221,37 @@ bool ParseHexBytes(const std::vector<std::string_view>& lines, size_t iLine, std
             return false;
         bytes.push_back(static_cast<uint8_t>(uByte));
         skipBlanks();
-        if (uPos >= data.size())
-            break;
-        if (data[uPos] == ',')
+        if (uPos < data.size() && data[uPos] == ',')
             ++uPos;
-        else if (data[uPos] != '\\')
+        else if (uPos < data.size() && data[uPos] != '\\')
             return false;
     }
-    cLines = iLine - iFirst + 1;
+}
+
+// The bytes of a hex value from lines[iLine] at data, continued on the following lines
+// after a backslash. A continuation that is missing (the end of the file, a blank line)
+// or is no line of bytes ends the value before it; bDangling tells so, since the value's
+// text then reaches for a line that is not its own. cLines is how many lines it took.
+bool ParseHexBytes(const std::vector<std::string_view>& lines, size_t iLine, std::string_view data,
+                   std::vector<uint8_t>& bytes, size_t& cLines, bool& bDangling)
+{
+    bool bContinues = false;
+    if (!ParseHexLine(data, bytes, bContinues))
+        return false;
+    cLines = 1;
+    bDangling = false;
+    while (bContinues)
+    {
+        std::vector<uint8_t> more;
+        if (iLine + cLines >= lines.size() || Trim(lines[iLine + cLines]).empty() ||
+            !ParseHexLine(lines[iLine + cLines], more, bContinues))
+        {
+            bDangling = true;
+            break;
+        }
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        ++cLines;
+    }
     return true;
 }
 
@@ -245,11 +261,12 @@ bool IsStringType(DWORD dwType)
 }
 
 // A value line (with its continuation lines) at lines[iLine].
-// bConverted tells that the data was UTF-16 and is now UTF-8, so the text read no longer says it.
+// bRewrite tells that the text read no longer says what the value is: its UTF-16 data
+// is UTF-8 now, or it reaches for a line that is not its own.
 bool ParseValue(const std::vector<std::string_view>& lines, size_t iLine, bool bUtf16Strings, std::string& sName,
-                SValue& value, size_t& cLines, bool& bConverted)
+                SValue& value, size_t& cLines, bool& bRewrite)
 {
-    bConverted = false;
+    bRewrite = false;
     const std::string_view text = TrimLeft(lines[iLine]);
     size_t uPos = 0;
     sName.clear();
@@ -301,14 +318,14 @@ bool ParseValue(const std::vector<std::string_view>& lines, size_t iLine, bool b
     }
     if (rest.empty() || rest[0] != ':')
         return false;
-    if (!ParseHexBytes(lines, iLine, rest.substr(1), value.data, cLines))
+    if (!ParseHexBytes(lines, iLine, rest.substr(1), value.data, cLines, bRewrite))
         return false;
     if (bUtf16Strings && IsStringType(value.dwType) && value.data.size() % 2 == 0)
     {
         const std::string sUtf8 =
             Utf16LeToUtf8(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
         value.data.assign(sUtf8.begin(), sUtf8.end());
-        bConverted = true;
+        bRewrite = true;
     }
     return true;
 }
@@ -522,12 +539,11 @@ const SValue* CRegDocument::FindValue(const CKeyPath& key, std::string_view name
     return pFound;
 }
 
-std::string CRegDocument::SpellingOf(const CKeyPath& key) const
+CKeyPath CRegDocument::SpellingOf(const CKeyPath& key) const
 {
-    std::string sHeader = "[" + std::string(k_sRoot);
+    CKeyPath spelled = key;
     for (size_t i = 0; i < key.size(); ++i)
     {
-        std::string sName = key[i];
         for (const SSection& section : m_sections)
         {
             if (!section.bCurrentUser || section.key.size() <= i)
@@ -537,13 +553,12 @@ std::string CRegDocument::SpellingOf(const CKeyPath& key) const
                 bPrefix = NamesEqual(section.key[k], key[k]);
             if (bPrefix)
             {
-                sName = section.key[i];
+                spelled[i] = section.key[i];
                 break;
             }
         }
-        sHeader += "\\" + sName;
     }
-    return sHeader + "]";
+    return spelled;
 }
 
 CRegDocument::SSection& CRegDocument::AppendSection(const CKeyPath& key)
@@ -561,9 +576,12 @@ CRegDocument::SSection& CRegDocument::AppendSection(const CKeyPath& key)
         m_preamble.emplace_back();
     }
     SSection section;
-    section.sHeader = SpellingOf(key);
+    section.key = SpellingOf(key);
+    section.sHeader = "[" + std::string(k_sRoot);
+    for (const std::string& sName : section.key)
+        section.sHeader += "\\" + sName;
+    section.sHeader += "]";
     section.bCurrentUser = true;
-    section.key = key;
     section.entries.push_back(SEntry());  // the blank line that ends a section
     m_sections.push_back(std::move(section));
     return m_sections.back();

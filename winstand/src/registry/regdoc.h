@@ -5,7 +5,8 @@
 // as UTF-16 with its byte order mark, whose string data in hex(1), hex(2) and hex(7) is
 // UTF-16), a UTF-8 byte order mark, CRLF or LF line ends, [HKEY_CURRENT_USER\...]
 // sections, "name"= and @= values as "string", dword:, hex: and hex(type): with lines
-// continued by a backslash. Everything else (comments, blank lines, other roots,
+// continued by a backslash (a continuation onto a line that is no line of bytes ends the
+// value before that line, and the value is written anew). Everything else (comments, blank lines, other roots,
 // [-key] and "name"=- deletions, malformed values, values before any section) is kept
 // as text and means nothing. The same key in several sections is one key; the same
 // value in it more than once is the last one.
@@ -80,7 +81,8 @@ private:
 
     static std::string FormatEntry(const SEntry& entry);
     bool SectionIs(const SSection& section, const CKeyPath& key) const;
-    std::string SpellingOf(const CKeyPath& key) const;
+    // The key with the spelling of the names that the file has already.
+    CKeyPath SpellingOf(const CKeyPath& key) const;
     SSection& AppendSection(const CKeyPath& key);
 
     std::vector<std::string> m_preamble;  // lines before the first section
