@@ -8,9 +8,10 @@
 # and no failed ones: a crash under Wine does not always surface as an exit
 # code, and a program that ran no test proves nothing.
 #
-# Environment: WX_WINE (default: wine), WX_WINE_KEEP_PREFIX=1 keeps the prefix
-# for a look afterwards. Without DISPLAY Wine runs headless; a program that
-# shows dialogs on screen runs under `xvfb-run -a tools/wine-test.sh ...`.
+# Environment: WX_WINE (default: wine), WX_WINE_TIMEOUT (seconds, default 600),
+# WX_WINE_KEEP_PREFIX=1 keeps the prefix for a look afterwards. Without DISPLAY
+# Wine runs headless; a program that shows dialogs on screen runs under
+# `xvfb-run -a tools/wine-test.sh ...`.
 set -uo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -31,8 +32,13 @@ fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/wine-test.XXXXXX")
 log=$(mktemp "${TMPDIR:-/tmp}/wine-test-log.XXXXXX")
+raw=$log.raw
+child=""
 cleanup()
 {
+    if [[ -n "$child" ]]; then
+        kill "$child" 2>/dev/null || true
+    fi
     # The prefix's server goes away with its prefix. A Wine process that was
     # still starting up may bring a server back and write into the prefix
     # again, so this repeats until the prefix stays gone.
@@ -48,9 +54,10 @@ cleanup()
         sleep 0.2
         [[ -e "$prefix" ]] || break
     done
-    rm -f "$log"
+    rm -f "$log" "$raw"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
@@ -67,10 +74,23 @@ if ! wineserver -p </dev/null >/dev/null 2>&1 || ! "$wine" wineboot -i </dev/nul
     exit 1
 fi
 
-"$wine" "$exe" "$@" 2>&1 | tr -d '\r' | tee "$log"
-rc=${PIPESTATUS[0]}
+# A program that hangs (a dialog that nobody closes) is stopped after the
+# time limit. It runs in the background so that a signal to this script ends
+# it and the cleanup at once.
+limit=${WX_WINE_TIMEOUT:-600}
+timeout --kill-after=10 "$limit" "$wine" "$exe" "$@" >"$raw" 2>&1 &
+child=$!
+wait "$child"
+rc=$?
+child=""
+tr -d '\r' <"$raw" >"$log"
+cat "$log"
 
 name=$(basename "$exe")
+if [[ $rc -eq 124 || $rc -eq 137 ]]; then
+    echo "wine-test: $name did not finish within ${limit}s" >&2
+    exit 1
+fi
 if [[ $rc -ne 0 ]]; then
     echo "wine-test: $name exited with $rc" >&2
     exit 1

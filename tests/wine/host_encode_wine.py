@@ -10,6 +10,7 @@ share no code with the module: ffprobe, mpg123, mutagen and Wine's reg.
 import math
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -82,8 +83,10 @@ def setUpModule():
 
 
 def tearDownModule():
+    global WINE
     if WINE is not None:
         WINE.close()
+        WINE = None
 
 
 def write_wav(path, rate, channels, seconds, frequency=440.0):
@@ -252,7 +255,14 @@ def main():
         if shutil.which(tool) is None:
             print(f"{tool} is not installed", file=sys.stderr)
             return 1
-    program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+    # A stop from outside (ctest's timeout) still removes the Wine prefix.
+    def stop(signum, frame):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGTERM, stop)
+    try:
+        program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
+    finally:
+        tearDownModule()
     result = program.result
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 
