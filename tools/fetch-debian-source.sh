@@ -54,11 +54,16 @@ aptopts=(
     -o "Debug::NoLocking=1"
 )
 echo "fetching the source of $package" >&2
-apt-get "${aptopts[@]}" -qq update >&2
+# Other archives on the system may carry no sources: their failures are
+# reported, and only matter when the package is then not found.
+if ! apt-get "${aptopts[@]}" -qq update >"$work/update.log" 2>&1; then
+    echo "warning: not every source index could be read:" >&2
+    grep -E '^(E|W):' "$work/update.log" >&2 || true
+fi
 mkdir -p "$work/src"
 chmod 777 "$work/src"
 (cd "$work/src" && apt-get "${aptopts[@]}" -qq source "$package" >"$work/source.log" 2>&1) || {
-    cat "$work/source.log" >&2
+    cat "$work/update.log" "$work/source.log" >&2
     echo "$0: apt-get source $package failed" >&2
     exit 1
 }
