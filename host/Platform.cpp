@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include <string_view>
+
 #include "Text.h"
 
 #ifdef _WIN32
@@ -103,6 +105,27 @@ bool TargetLocationOf(const std::filesystem::path& absolute, std::basic_string<W
     {
         sWhy = "contains a backslash, which a Windows path cannot hold";
         return false;
+    }
+    // Windows names cannot hold these characters, and it drops dots and
+    // blanks at the end of a name: such a path would name another file.
+    for (const unsigned char c : sPath)
+    {
+        if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+        {
+            sWhy = "contains a character that a Windows file name cannot hold";
+            return false;
+        }
+    }
+    for (size_t iEnd = sPath.find('/', 1); ; iEnd = sPath.find('/', iEnd + 1))
+    {
+        const size_t iLast = (iEnd == std::string::npos ? sPath.size() : iEnd) - 1;
+        if (sPath[iLast] == '.' || sPath[iLast] == ' ')
+        {
+            sWhy = "has a name that ends in a dot or a blank, which Windows drops";
+            return false;
+        }
+        if (iEnd == std::string::npos)
+            break;
     }
     std::string sDrivePath = "Z:" + sPath;
     for (char& c : sDrivePath)

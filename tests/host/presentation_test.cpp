@@ -27,7 +27,8 @@ TEST(TargetLocationTest, PosixPathsBecomePathsOnDriveZ)
         ASSERT_TRUE(TargetLocationOf(PathFromUtf8(pszPath), sLocation, sWhy)) << pszPath;
         EXPECT_EQ(Utf8FromWide(sLocation.c_str()), pszExpected);
     }
-    for (const char* pszBad : {"/tmp/a\\b.mp3", "relative.mp3", "/"})
+    for (const char* pszBad : {"/tmp/a\\b.mp3", "relative.mp3", "/", "/tmp/out.", "/tmp/out ", "/tmp/dir./a.mp3",
+                               "/tmp/a:b.mp3", "/tmp/what?.mp3", "/tmp/a\tb.mp3"})
     {
         std::basic_string<WXCHAR> sLocation;
         std::string sWhy;
