@@ -30,9 +30,13 @@ if ! command -v "$wine" >/dev/null; then
     exit 2
 fi
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/wine-test.XXXXXX")
-log=$(mktemp "${TMPDIR:-/tmp}/wine-test-log.XXXXXX")
-raw=$log.raw
+# One folder holds the prefix, Wine's own temporary files (its server's
+# socket folder among them) and the logs; it goes at the end.
+work=$(mktemp -d "${TMPDIR:-/tmp}/wine-test.XXXXXX")
+prefix=$work/prefix
+log=$work/log
+raw=$work/raw
+mkdir "$prefix" "$work/tmp"
 child=""
 cleanup()
 {
@@ -48,18 +52,19 @@ cleanup()
         WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
         if [[ "${WX_WINE_KEEP_PREFIX:-0}" == 1 ]]; then
             echo "wine-test: prefix kept in $prefix" >&2
+            rm -f "$log" "$raw"
             break
         fi
-        rm -rf "$prefix"
+        rm -rf "$work"
         sleep 0.2
-        [[ -e "$prefix" ]] || break
+        [[ -e "$work" ]] || break
     done
-    rm -f "$log" "$raw"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 export WINEPREFIX="$prefix"
+export TMPDIR="$work/tmp"
 export WINEDEBUG=-all
 # No Mono or Gecko installer prompts; no debugger, so a crash ends the program
 # with a failing exit code instead of a debugger session.

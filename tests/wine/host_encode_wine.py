@@ -33,10 +33,16 @@ class Wine:
     """A fresh Wine prefix for the whole run, removed at the end."""
 
     def __init__(self):
-        self.prefix = tempfile.mkdtemp(prefix="wine-host-e2e.")
+        # One folder holds the prefix and Wine's own temporary files (its
+        # server's socket folder among them); it goes at the end.
+        self.work = tempfile.mkdtemp(prefix="wine-host-e2e.")
+        self.prefix = os.path.join(self.work, "prefix")
+        os.mkdir(self.prefix)
+        os.mkdir(os.path.join(self.work, "tmp"))
         self.env = dict(os.environ)
         self.env.update({
             "WINEPREFIX": self.prefix,
+            "TMPDIR": os.path.join(self.work, "tmp"),
             "WINEDEBUG": "-all",
             # No Mono or Gecko installers; no debugger, so a crash fails the run.
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d",
@@ -68,9 +74,9 @@ class Wine:
         for _ in range(5):
             subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, check=False)
             subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, check=False)
-            shutil.rmtree(self.prefix, ignore_errors=True)
+            shutil.rmtree(self.work, ignore_errors=True)
             time.sleep(0.2)
-            if not os.path.exists(self.prefix):
+            if not os.path.exists(self.work):
                 break
 
 
