@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -53,14 +54,34 @@ private:
     const char* m_pszSecond;
 };
 
+#ifndef _WIN32
+// The registry file of this test program, removed when the program ends.
+const std::string& RegistryFile()
+{
+    static const std::string s_sFile = "/tmp/di3vud-unit-hkcu-" + std::to_string(::getpid()) + ".reg";
+    return s_sFile;
+}
+
+class CRegistryFileRemover : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        for (const char* pszSuffix : {"", ".lock"})
+            std::remove((RegistryFile() + pszSuffix).c_str());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_pRegistryFileRemover =
+    ::testing::AddGlobalTestEnvironment(new CRegistryFileRemover);
+#endif
+
 class SettingsStore : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
 #ifndef _WIN32
-        static const std::string s_sFile = "/tmp/di3vud-unit-hkcu-" + std::to_string(::getpid()) + ".reg";
-        ::setenv("WEXA_HKCU", s_sFile.c_str(), 1);
+        ::setenv("WEXA_HKCU", RegistryFile().c_str(), 1);
 #endif
         m_sFirst = "WexaTest" + std::to_string(std::random_device()());
         m_sKeyPath = "Software\\" + m_sFirst + "\\Store\\Ruro RE3 Zurirer\\";
