@@ -90,24 +90,19 @@ size_t CSoundFile::ReadFrames(float* pFrames, size_t nFrames)
 {
     if (m_pFile == nullptr || Failed())
         return 0;
-    const sf_count_t nRead = sf_readf_float(m_pFile, pFrames, static_cast<sf_count_t>(nFrames));
-    if (nRead < static_cast<sf_count_t>(nFrames) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
-    {
-        m_sReadError = sf_strerror(m_pFile);
-        return 0;
-    }
-    if (nRead <= 0)
-        return 0;
-    m_nFramesRead += nRead;
-    return static_cast<size_t>(nRead);
+    return CountRead(sf_readf_float(m_pFile, pFrames, static_cast<sf_count_t>(nFrames)), nFrames);
 }
 
 size_t CSoundFile::ReadFrames16(int16_t* pFrames, size_t nFrames)
 {
     if (m_pFile == nullptr || Failed())
         return 0;
-    const sf_count_t nRead = sf_readf_short(m_pFile, pFrames, static_cast<sf_count_t>(nFrames));
-    if (nRead < static_cast<sf_count_t>(nFrames) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
+    return CountRead(sf_readf_short(m_pFile, pFrames, static_cast<sf_count_t>(nFrames)), nFrames);
+}
+
+size_t CSoundFile::CountRead(int64_t nRead, size_t nWanted)
+{
+    if (nRead < static_cast<int64_t>(nWanted) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
     {
         m_sReadError = sf_strerror(m_pFile);
         return 0;

@@ -48,6 +48,9 @@ public:
     const std::string& ReadError() const { return m_sReadError; }
 
 private:
+    // The frames a read gave, or 0 with the reason kept after a read error.
+    size_t CountRead(int64_t nRead, size_t nWanted);
+
     sf_private_tag* m_pFile = nullptr;
     int m_iSampleRate = 0;
     int m_iChannels = 0;

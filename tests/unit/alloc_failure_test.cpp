@@ -15,6 +15,7 @@
 #include "nls/Localiser.h"
 #include "resources/resource.h"
 #include "text_units.h"
+#include "PartProbe.h"
 
 namespace
 {
@@ -109,45 +110,11 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 namespace
 {
 
-class CInfoProbe final : public CInfoReaderWriter
-{
-public:
-    HRESULT WXCALL QueryInterface(const IID&, void** ppv) override
-    {
-        if (ppv != nullptr)
-            *ppv = nullptr;
-        return WX_E_NOINTERFACE;
-    }
-    ULONG WXCALL AddRef() override { return 1; }
-    ULONG WXCALL Release() override { return 1; }
-};
+using CInfoProbe = TPartProbe<CInfoReaderWriter>;
 
-class CHolderProbe final : public CURLHolder
-{
-public:
-    HRESULT WXCALL QueryInterface(const IID&, void** ppv) override
-    {
-        if (ppv != nullptr)
-            *ppv = nullptr;
-        return WX_E_NOINTERFACE;
-    }
-    ULONG WXCALL AddRef() override { return 1; }
-    ULONG WXCALL Release() override { return 1; }
-};
+using CHolderProbe = TPartProbe<CURLHolder>;
 
-class CExtProbe final : public CExtEnum
-{
-public:
-    using CExtEnum::CExtEnum;
-    HRESULT WXCALL QueryInterface(const IID&, void** ppv) override
-    {
-        if (ppv != nullptr)
-            *ppv = nullptr;
-        return WX_E_NOINTERFACE;
-    }
-    ULONG WXCALL AddRef() override { return 1; }
-    ULONG WXCALL Release() override { return 1; }
-};
+using CExtProbe = TPartProbe<CExtEnum>;
 
 // Long enough that no text fits a short-string buffer: every copy allocates.
 const std::string k_sOld(40, 'o');

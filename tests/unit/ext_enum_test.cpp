@@ -6,25 +6,12 @@
 
 #include "locations/ExtEnum.h"
 #include "text_units.h"
+#include "PartProbe.h"
 
 namespace
 {
 
-// The enumerator with the IUnknown that a containing component would supply.
-class CExtProbe final : public CExtEnum
-{
-public:
-    using CExtEnum::CExtEnum;
-    HRESULT WXCALL QueryInterface(const IID&, void** ppv) override
-    {
-        if (ppv == nullptr)
-            return WX_E_INVALIDARG;
-        *ppv = nullptr;
-        return WX_E_NOINTERFACE;
-    }
-    ULONG WXCALL AddRef() override { return 1; }
-    ULONG WXCALL Release() override { return 1; }
-};
+using CExtProbe = TPartProbe<CExtEnum>;
 
 // Every entry through both interfaces, checking that the two forms agree.
 std::vector<std::string> Entries(CExtProbe& exts)

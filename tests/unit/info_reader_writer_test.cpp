@@ -6,24 +6,12 @@
 
 #include "metadata/InfoReaderWriter.h"
 #include "text_units.h"
+#include "PartProbe.h"
 
 namespace
 {
 
-// The field store with the IUnknown that a containing object would supply.
-class CInfoProbe final : public CInfoReaderWriter
-{
-public:
-    HRESULT WXCALL QueryInterface(const IID&, void** ppv) override
-    {
-        if (ppv == nullptr)
-            return WX_E_INVALIDARG;
-        *ppv = nullptr;
-        return WX_E_NOINTERFACE;
-    }
-    ULONG WXCALL AddRef() override { return 1; }
-    ULONG WXCALL Release() override { return 1; }
-};
+using CInfoProbe = TPartProbe<CInfoReaderWriter>;
 
 // One field, reached through the interfaces as a host reaches it.
 struct SField

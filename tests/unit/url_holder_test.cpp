@@ -6,25 +6,12 @@
 
 #include "locations/URLHolder.h"
 #include "text_units.h"
+#include "PartProbe.h"
 
 namespace
 {
 
-// The holder with the IUnknown that a containing target would supply.
-class CHolderProbe final : public CURLHolder
-{
-public:
-    using CURLHolder::CURLHolder;
-    HRESULT WXCALL QueryInterface(const IID&, void** ppv) override
-    {
-        if (ppv == nullptr)
-            return WX_E_INVALIDARG;
-        *ppv = nullptr;
-        return WX_E_NOINTERFACE;
-    }
-    ULONG WXCALL AddRef() override { return 1; }
-    ULONG WXCALL Release() override { return 1; }
-};
+using CHolderProbe = TPartProbe<CURLHolder>;
 
 // A status pointer that no operation may hand out: tells "untouched" from "set".
 IStatus* Sentinel()
