@@ -243,26 +243,37 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     return reinterpret_cast<HANDLE>(uHandle);
 }
 
-BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
-                      LPOVERLAPPED lpOverlapped)
+// The open file of a read or write, or null with the last error set: a bad
+// handle, an overlapped request, a handle without that access, no buffer.
+static std::shared_ptr<CFile> FileForTransfer(HANDLE hFile, LPOVERLAPPED lpOverlapped, const void* pBuffer, DWORD cb,
+                                              bool (CFile::*pfnHasAccess)() const)
 {
-    if (lpNumberOfBytesWritten != nullptr)
-        *lpNumberOfBytesWritten = 0;
-    const std::shared_ptr<CFile> pFile = FindFile(hFile);
+    std::shared_ptr<CFile> pFile = FindFile(hFile);
     DWORD dwError = ERROR_SUCCESS;
     if (!pFile)
         dwError = ERROR_INVALID_HANDLE;
     else if (lpOverlapped != nullptr)
         dwError = ERROR_INVALID_PARAMETER;
-    else if (!pFile->CanWrite())
+    else if (!((*pFile).*pfnHasAccess)())
         dwError = ERROR_ACCESS_DENIED;
-    else if (lpBuffer == nullptr && nNumberOfBytesToWrite != 0)
+    else if (pBuffer == nullptr && cb != 0)
         dwError = ERROR_NOACCESS;
-    if (dwError != ERROR_SUCCESS)
-    {
-        SetLastError(dwError);
+    if (dwError == ERROR_SUCCESS)
+        return pFile;
+    SetLastError(dwError);
+    return nullptr;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+                      LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesWritten != nullptr)
+        *lpNumberOfBytesWritten = 0;
+    const std::shared_ptr<CFile> pFile =
+        FileForTransfer(hFile, lpOverlapped, lpBuffer, nNumberOfBytesToWrite, &CFile::CanWrite);
+    if (!pFile)
         return FALSE;
-    }
+    DWORD dwError = ERROR_SUCCESS;
 
     // The kernel may write less than asked (a signal, the disk filling up); go on until
     // all is written or a write fails.
@@ -301,21 +312,11 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
 {
     if (lpNumberOfBytesRead != nullptr)
         *lpNumberOfBytesRead = 0;
-    const std::shared_ptr<CFile> pFile = FindFile(hFile);
-    DWORD dwError = ERROR_SUCCESS;
+    const std::shared_ptr<CFile> pFile =
+        FileForTransfer(hFile, lpOverlapped, lpBuffer, nNumberOfBytesToRead, &CFile::CanRead);
     if (!pFile)
-        dwError = ERROR_INVALID_HANDLE;
-    else if (lpOverlapped != nullptr)
-        dwError = ERROR_INVALID_PARAMETER;
-    else if (!pFile->CanRead())
-        dwError = ERROR_ACCESS_DENIED;
-    else if (lpBuffer == nullptr && nNumberOfBytesToRead != 0)
-        dwError = ERROR_NOACCESS;
-    if (dwError != ERROR_SUCCESS)
-    {
-        SetLastError(dwError);
         return FALSE;
-    }
+    DWORD dwError = ERROR_SUCCESS;
 
     char* pBytes = static_cast<char*>(lpBuffer);
     DWORD dwDone = 0;

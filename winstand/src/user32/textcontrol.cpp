@@ -1,10 +1,11 @@
-// The "Edit" class: a field whose content is its window text.
+// The "Static" and "Edit" classes: controls whose content is their window
+// text; they keep only their font beyond what every window has.
 #include "controls.h"
 #include "wnd.h"
 
 namespace winstand::user
 {
-LRESULT CALLBACK EditWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
     switch (uMsg)
