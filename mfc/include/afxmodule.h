@@ -40,7 +40,8 @@ public:
     AFX_MAINTAIN_STATE2& operator=(const AFX_MAINTAIN_STATE2&) = delete;
 
 private:
-    AFX_MODULE_STATE* m_pPrevState;
+    AFX_MODULE_STATE* m_pPrevState = nullptr;
+    bool m_bSwitched = false;
 };
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)
 

@@ -1,11 +1,16 @@
+#include <afxtls.h>
 #include <afxwin.h>
 
 namespace
 {
 // This module's framework state (the library is linked into each module).
 AFX_MODULE_STATE* g_pStaticModuleState = nullptr;
-// The state each thread has switched to; null means the module's own.
-thread_local AFX_MODULE_STATE* t_pCurrentModuleState = nullptr;
+// The state a thread has switched to; null means the module's own.
+struct SModuleStateSwitch
+{
+    AFX_MODULE_STATE* pCurrent = nullptr;
+};
+constexpr CThreadLocal<SModuleStateSwitch> k_threadSwitch;
 
 HINSTANCE InstanceOfThisModule()
 {
@@ -35,7 +40,8 @@ AFX_MODULE_STATE* AfxGetStaticModuleState()
 
 AFX_MODULE_STATE* AfxGetModuleState()
 {
-    return t_pCurrentModuleState != nullptr ? t_pCurrentModuleState : g_pStaticModuleState;
+    const SModuleStateSwitch* pSwitch = k_threadSwitch.GetDataNA();
+    return pSwitch != nullptr && pSwitch->pCurrent != nullptr ? pSwitch->pCurrent : g_pStaticModuleState;
 }
 
 CWinApp* AfxGetApp()
@@ -56,14 +62,24 @@ HINSTANCE AfxGetResourceHandle()
     return pState != nullptr ? pState->m_hCurrentResourceHandle : InstanceOfThisModule();
 }
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState) : m_pPrevState(t_pCurrentModuleState)
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState)
 {
-    t_pCurrentModuleState = pNewState;
+    // Without memory for the thread's record nothing is switched, and the
+    // module's own state stays in force.
+    SModuleStateSwitch* pSwitch = k_threadSwitch.GetData();
+    if (pSwitch == nullptr)
+        return;
+    m_bSwitched = true;
+    m_pPrevState = pSwitch->pCurrent;
+    pSwitch->pCurrent = pNewState;
 }
 
 AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2()
 {
-    t_pCurrentModuleState = m_pPrevState;
+    if (!m_bSwitched)
+        return;
+    if (SModuleStateSwitch* pSwitch = k_threadSwitch.GetDataNA())
+        pSwitch->pCurrent = m_pPrevState;
 }
 
 CWinApp::CWinApp(LPCSTR pszAppName) : m_sAppName(pszAppName)

@@ -1,6 +1,7 @@
 // The calling thread's maps from window handles to their objects: the
 // permanent objects that callers attached, and the temporary objects that
 // FromHandle makes for the other windows.
+#include <afxtls.h>
 #include <afxwin.h>
 
 #include <algorithm>
@@ -152,10 +153,12 @@ private:
     size_t m_nSweepAt = kMinSweep;
 };
 
-CHandleMap& ThreadMap()
+constexpr CThreadLocal<CHandleMap> k_threadMaps;
+
+// The calling thread's maps; null when memory is short or the thread ends.
+CHandleMap* ThreadMap()
 {
-    static thread_local CHandleMap t_map;
-    return t_map;
+    return k_threadMaps.GetData();
 }
 }  // namespace
 
@@ -163,12 +166,14 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 {
     if (hWnd == nullptr)
         return nullptr;
-    CHandleMap& map = ThreadMap();
-    if (CWnd* pWnd = map.Permanent(hWnd))
+    CHandleMap* pMap = ThreadMap();
+    if (pMap == nullptr)
+        return nullptr;
+    if (CWnd* pWnd = pMap->Permanent(hWnd))
         return pWnd;
     try
     {
-        return map.Temporary(hWnd);
+        return pMap->Temporary(hWnd);
     }
     catch (const std::bad_alloc&)
     {
@@ -178,12 +183,14 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    return hWnd != nullptr ? ThreadMap().Permanent(hWnd) : nullptr;
+    CHandleMap* pMap = hWnd != nullptr ? k_threadMaps.GetDataNA() : nullptr;
+    return pMap != nullptr ? pMap->Permanent(hWnd) : nullptr;
 }
 
 void CWnd::DeleteTempMap()
 {
-    ThreadMap().DeleteTemporaries();
+    if (CHandleMap* pMap = k_threadMaps.GetDataNA())
+        pMap->DeleteTemporaries();
 }
 
 BOOL CWnd::Attach(HWND hWndNew)
@@ -192,7 +199,8 @@ BOOL CWnd::Attach(HWND hWndNew)
         return FALSE;
     try
     {
-        if (!ThreadMap().AddPermanent(hWndNew, this))
+        CHandleMap* pMap = ThreadMap();
+        if (pMap == nullptr || !pMap->AddPermanent(hWndNew, this))
             return FALSE;
     }
     catch (const std::bad_alloc&)
@@ -207,7 +215,10 @@ HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
     if (hWnd != nullptr)
-        ThreadMap().RemovePermanent(hWnd, this);
+    {
+        if (CHandleMap* pMap = k_threadMaps.GetDataNA())
+            pMap->RemovePermanent(hWnd, this);
+    }
     m_hWnd = nullptr;
     return hWnd;
 }

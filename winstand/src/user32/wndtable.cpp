@@ -1,5 +1,6 @@
 // The handle table of the window manager, the desktop window, and the
 // discarding of a thread's windows when the thread ends.
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,15 +22,43 @@ HWND MakeHandle(size_t iSlot, WORD wGeneration)
     return reinterpret_cast<HWND>(value);
 }
 
-// Discards the thread's windows when a thread that made windows ends.
-struct ThreadWindowsGuard
+// Discards the thread's windows when a thread that made windows ends: a
+// thread key whose value marks a thread that made one. The key goes when the
+// library is unloaded, so no thread's end calls into it afterwards; a
+// thread_local object with a destructor instead would keep the library (and
+// so the module above it) mapped until every such thread had ended.
+class ThreadEndWatch
 {
-    ~ThreadWindowsGuard()
+public:
+    ThreadEndWatch() { m_bHaveKey = pthread_key_create(&m_key, &OnThreadEnd) == 0; }
+    ~ThreadEndWatch()
+    {
+        if (m_bHaveKey)
+            pthread_key_delete(m_key);
+        m_bHaveKey = false;
+    }
+    ThreadEndWatch(const ThreadEndWatch&) = delete;
+    ThreadEndWatch& operator=(const ThreadEndWatch&) = delete;
+
+    void Watch()
+    {
+        static int s_iMark = 0;
+        if (m_bHaveKey && pthread_getspecific(m_key) == nullptr)
+            pthread_setspecific(m_key, &s_iMark);
+    }
+
+private:
+    static void OnThreadEnd(void* /*pMark*/)
     {
         auto lock = WindowTable::Get().Lock();
         WindowTable::Get().DiscardThread(CurrentThreadId());
     }
+
+    pthread_key_t m_key{};
+    bool m_bHaveKey = false;
 };
+
+ThreadEndWatch g_threadEndWatch;
 }  // namespace
 
 DWORD CurrentThreadId()
@@ -40,8 +69,7 @@ DWORD CurrentThreadId()
 
 void WatchCurrentThread()
 {
-    static thread_local ThreadWindowsGuard t_guard;
-    (void)t_guard;
+    g_threadEndWatch.Watch();
 }
 
 WindowTable& WindowTable::Get()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <afxtls.h>
 #include <wexa/info.h>
 #include <wexa/urlholder.h>
 
@@ -17,13 +18,14 @@ constexpr int k_cbOutputBuffer = 16384;
 // Enough for the encoder's last frames.
 constexpr int k_cbFlushBuffer = 7200;
 
-// The encoder output area of the calling thread: one buffer per thread, so
-// that targets written from different threads do not share it.
-unsigned char* ThreadOutputBuffer()
+// The encoder output area of the calling thread: one buffer per thread, made
+// on the thread's first Write, so that targets written from different
+// threads do not share it and no Write allocates.
+struct SOutputBuffer
 {
-    thread_local unsigned char t_abOutput[k_cbOutputBuffer];
-    return t_abOutput;
-}
+    unsigned char ab[k_cbOutputBuffer];
+};
+constexpr CThreadLocal<SOutputBuffer> k_threadOutput;
 }  // namespace
 
 CMp3Tgt::CMp3Tgt(const SAudioFormat& proposed, IAudioComponent* pOwner, CMp3Tgt* pPrototype, const SLameApi& lame)
@@ -132,7 +134,10 @@ bool CMp3Tgt::AppendToFile(const unsigned char* pData, DWORD cbData)
 
 bool CMp3Tgt::EncodeAndAppend(const unsigned char* pFrames, int32_t nFrames)
 {
-    unsigned char* pOutput = ThreadOutputBuffer();
+    SOutputBuffer* pBuffer = k_threadOutput.GetData();
+    if (pBuffer == nullptr)
+        return false;
+    unsigned char* pOutput = pBuffer->ab;
     // The encoder reads the samples and does not change them.
     short int* pSamples = reinterpret_cast<short int*>(const_cast<unsigned char*>(pFrames));
     const int n = m_lame.pfnEncodeBufferInterleaved(m_hEncoder, pSamples, nFrames, pOutput, k_cbOutputBuffer);
@@ -238,10 +243,19 @@ void CMp3Tgt::ReleaseEncoderAndFile()
     }
 }
 
+#if WX_FORMAT_THROUGH_POINTER
+SAudioFormat* WXCALL CMp3Tgt::GetFormat(SAudioFormat* pResult)
+{
+    if (pResult != nullptr)
+        *pResult = m_format;
+    return pResult;
+}
+#else
 SAudioFormat WXCALL CMp3Tgt::GetFormat()
 {
     return m_format;
 }
+#endif
 
 int32_t WXCALL CMp3Tgt::GetTrackNumber()
 {
