@@ -259,6 +259,18 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNothing)
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"hkcu.reg", "hkcu.reg.lock"}));
 }
 
+// "t<thread>_<i>", appended piece by piece: the same name built with operator+ from a
+// literal and to_string makes GCC 12 at -O3 warn of overlapping copies (-Wrestrict) that
+// cannot happen.
+std::string ThreadValueName(int iThread, int i)
+{
+    std::string sName = "t";
+    sName += std::to_string(iThread);
+    sName += '_';
+    sName += std::to_string(i);
+    return sName;
+}
+
 TEST_F(RegistryFileTest, ConcurrentThreadsSavingLoseNothing)
 {
     std::vector<std::thread> threads;
@@ -268,7 +280,7 @@ TEST_F(RegistryFileTest, ConcurrentThreadsSavingLoseNothing)
         threads.emplace_back([&cFailures, iThread] {
             for (int i = 0; i < 25; ++i)
             {
-                const std::string sName = "t" + std::to_string(iThread) + "_" + std::to_string(i);
+                const std::string sName = ThreadValueName(iThread, i);
                 cFailures += SetDword("Software\\Threads", sName.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
             }
         });
@@ -280,7 +292,7 @@ TEST_F(RegistryFileTest, ConcurrentThreadsSavingLoseNothing)
     {
         for (int i = 0; i < 25; ++i)
         {
-            const std::string sName = "t" + std::to_string(iThread) + "_" + std::to_string(i);
+            const std::string sName = ThreadValueName(iThread, i);
             EXPECT_EQ(Query("Software\\Threads", sName.c_str()), Dword(static_cast<DWORD>(i))) << sName;
         }
     }
