@@ -185,7 +185,7 @@ SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
         sError = "the module's target lacks " + sMissing;
         return result;
     }
-    result.format = target.pWriter->GetFormat();
+    result.format = WxGetFormat(target.pWriter.Get());
     if (result.format.iBitsPerSample != 16 || result.format.iChannels != 2 || result.format.iSampleRate <= 0)
     {
         sError = "the target wants " + std::to_string(result.format.iBitsPerSample) + "-bit audio in " +

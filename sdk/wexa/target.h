@@ -15,6 +15,15 @@ inline constexpr GUID IID_IAudioRawWriter = {
 inline constexpr GUID IID_ITrackNumber = {
     0xB6062833, 0xECE6, 0x4716, {0xA6, 0xEC, 0xF9, 0x6A, 0x08, 0x5A, 0xAC, 0x14}};
 
+// Microsoft's compiler returns a method's record through an address passed after
+// the object, GCC through one before it; on Windows GetFormat spells Microsoft's
+// form out (what a by-value declaration compiles to there).
+#ifdef _WIN32
+#define WX_FORMAT_THROUGH_POINTER 1
+#else
+#define WX_FORMAT_THROUGH_POINTER 0
+#endif
+
 struct IAudioItem : public IUnknown
 {
     // The component that made the item, with one reference.
@@ -35,8 +44,26 @@ struct IAudioRawWriter : public IUnknown
 {
     // Interleaved 16-bit PCM in the format GetFormat gives; the last two arguments are ignored.
     virtual bool WXCALL Write(const void* pData, int32_t iLength, void* pReserved1, void* pReserved2) = 0;
+#if WX_FORMAT_THROUGH_POINTER
+    // Stores the format in *pResult and returns pResult; stores nothing for null.
+    virtual SAudioFormat* WXCALL GetFormat(SAudioFormat* pResult) = 0;
+#else
     virtual SAudioFormat WXCALL GetFormat() = 0;
+#endif
 };
+
+// The target's format, whichever form the platform's table gives it in.
+// Every caller goes through this, so no call site depends on the form.
+inline SAudioFormat WxGetFormat(IAudioRawWriter* pWriter)
+{
+#if WX_FORMAT_THROUGH_POINTER
+    SAudioFormat format{};
+    pWriter->GetFormat(&format);
+    return format;
+#else
+    return pWriter->GetFormat();
+#endif
+}
 
 struct ITrackNumber : public IUnknown
 {

@@ -112,10 +112,18 @@ TEST_F(LoadedModule, FactoryThroughTheTableWithoutIUnknownAndItsSecondBase)
     EXPECT_EQ(pStatus, nullptr);
     auto pWriter = TComPtr<IAudioRawWriter>::Query(pTarget, IID_IAudioRawWriter);
     ASSERT_TRUE(pWriter);
-    const SAudioFormat adjusted = pWriter->GetFormat();
+    const SAudioFormat adjusted = WxGetFormat(pWriter.Get());
     EXPECT_EQ(adjusted.iSampleRate, 32000);
     EXPECT_EQ(adjusted.iBitsPerSample, 16);
     EXPECT_EQ(adjusted.iChannels, 2);
+#if WX_FORMAT_THROUGH_POINTER
+    // Microsoft's form: the record goes into the caller's buffer, whose
+    // address comes back; a null buffer gets nothing.
+    SAudioFormat stored{};
+    EXPECT_EQ(pWriter->GetFormat(&stored), &stored);
+    EXPECT_EQ(std::memcmp(&stored, &adjusted, sizeof stored), 0);
+    EXPECT_EQ(pWriter->GetFormat(nullptr), nullptr);
+#endif
     auto pItem = TComPtr<IAudioItem>::Query(pTarget, IID_IAudioItem);
     TComPtr<IAudioComponent> pOwner;
     ASSERT_TRUE(pItem->GetOwnerComponent(pOwner.Put()));

@@ -47,7 +47,11 @@ public:
     int32_t WXCALL IsOpen() override;
     // IAudioRawWriter
     bool WXCALL Write(const void* pData, int32_t iLength, void* pReserved1, void* pReserved2) override;
+#if WX_FORMAT_THROUGH_POINTER
+    SAudioFormat* WXCALL GetFormat(SAudioFormat* pResult) override;
+#else
     SAudioFormat WXCALL GetFormat() override;
+#endif
     // ITrackNumber
     int32_t WXCALL GetTrackNumber() override;
     bool WXCALL SetTrackNumber(int32_t iTrack) override;
