@@ -18,13 +18,28 @@
 // zero) is written as hex(1):. Key and value names compare ignoring case and keep the
 // spelling they were first written with.
 //
-// Every change takes a lock (flock on the file's name plus ".lock"), reads the file afresh,
-// applies the one change and replaces the file atomically (new file in the same folder,
-// fsync, rename, fsync of the folder), so concurrent writers in any process lose nothing
-// and a crash leaves the old or the new file. Lines that the stand-in does not understand
-// (comments, other roots, malformed values) are kept as they are. Reading takes the file
-// as it is now, so changes by other processes are seen at once. An open key whose key was
+// A $WEXA_HKCU (or hkcu.reg) that is a symbolic link stays one: the file at the end of its
+// links is the registry file, and its lock and temporary files live beside that file.
+// Anything there but a regular file (a folder, a FIFO, a device) is refused with
+// ERROR_CANTREAD, before it is opened for reading or replaced.
+//
+// Every change takes a lock (flock on the file's name plus ".lock"), looks at the file
+// afresh, applies the one change and replaces the file atomically (a new file
+// "hkcu.reg.XXXXXX.tmp" in the same folder, fsync, rename, fsync of the folder) before it
+// returns, so concurrent writers in any process lose nothing, other processes see the
+// change at once, and a crash leaves the old or the new file. A lock that another process
+// keeps for 5 seconds fails the change with ERROR_SHARING_VIOLATION (later changes then
+// wait a moment only, until the lock is had again); reading needs no lock. Temporary files
+// whose writer is gone (it was killed) are removed by the next change that writes the
+// file. Lines that the stand-in does not understand (comments, other roots, malformed
+// values) are kept as they are.
+//
+// The parsed file is kept while the file's state (device, inode, size, modification and
+// status change times) stays the same, so reading costs one look at that state and no
+// parsing, and changes by other processes are seen at once. An open key whose key was
 // removed from the file meanwhile answers ERROR_KEY_DELETED.
+//
+// winstand/registry.h has the counts and settings that tests use.
 //
 // Only HKEY_CURRENT_USER is provided; the other roots answer ERROR_ACCESS_DENIED. The
 // functions return a Windows error code and leave GetLastError alone.

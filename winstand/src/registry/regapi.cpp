@@ -136,12 +136,12 @@ LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, RE
     lError = AppendSubKey(lpSubKey, path);
     if (lError != ERROR_SUCCESS)
         return lError;
-    CRegDocument document;
-    lError = static_cast<LSTATUS>(LoadRegistry(document));
-    if (lError == ERROR_SUCCESS)
-        lError = CheckKeyExists(document, parent);
-    if (lError == ERROR_SUCCESS && !document.KeyExists(path))
-        lError = ERROR_FILE_NOT_FOUND;
+    lError = static_cast<LSTATUS>(ReadRegistry([&](const CRegDocument& document) -> DWORD {
+        const LSTATUS lMissing = CheckKeyExists(document, parent);
+        if (lMissing != ERROR_SUCCESS)
+            return static_cast<DWORD>(lMissing);
+        return document.KeyExists(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    }));
     if (lError != ERROR_SUCCESS)
         return lError;
     *phkResult = NewKeyHandle(path, samDesired);
@@ -179,12 +179,15 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, L
         return lError;
 
     // A key that is there needs no change of the file.
-    CRegDocument current;
-    lError = static_cast<LSTATUS>(LoadRegistry(current));
+    bool bThere = false;
+    lError = static_cast<LSTATUS>(ReadRegistry([&](const CRegDocument& document) -> DWORD {
+        bThere = CheckKeyExists(document, parent) == ERROR_SUCCESS && document.KeyExists(path);
+        return ERROR_SUCCESS;
+    }));
     if (lError != ERROR_SUCCESS)
         return lError;
     bool bCreated = false;
-    if (CheckKeyExists(current, parent) != ERROR_SUCCESS || !current.KeyExists(path))
+    if (!bThere)
     {
         lError = static_cast<LSTATUS>(ChangeRegistry([&](CRegDocument& document, bool& bChanged) -> DWORD {
             const LSTATUS lMissing = CheckKeyExists(document, parent);
@@ -221,19 +224,23 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
     lError = NameToUtf8(lpValueName, sName);
     if (lError != ERROR_SUCCESS)
         return lError;
-    CRegDocument document;
-    lError = static_cast<LSTATUS>(LoadRegistry(document));
-    if (lError == ERROR_SUCCESS)
-        lError = CheckKeyExists(document, key);
+    SValue value;
+    lError = static_cast<LSTATUS>(ReadRegistry([&](const CRegDocument& document) -> DWORD {
+        const LSTATUS lMissing = CheckKeyExists(document, key);
+        if (lMissing != ERROR_SUCCESS)
+            return static_cast<DWORD>(lMissing);
+        const SValue* pValue = document.FindValue(key.path, sName);
+        if (pValue == nullptr)
+            return ERROR_FILE_NOT_FOUND;
+        value = *pValue;
+        return ERROR_SUCCESS;
+    }));
     if (lError != ERROR_SUCCESS)
         return lError;
-    const SValue* pValue = document.FindValue(key.path, sName);
-    if (pValue == nullptr)
-        return ERROR_FILE_NOT_FOUND;
 
     // Strings come back in the process code page, as the ANSI function gives them on Windows.
-    std::string sBytes(reinterpret_cast<const char*>(pValue->data.data()), pValue->data.size());
-    if (IsStringType(pValue->dwType))
+    std::string sBytes(reinterpret_cast<const char*>(value.data.data()), value.data.size());
+    if (IsStringType(value.dwType))
     {
         std::string sAnsi;
         if (Utf8ToCodePage(CP_ACP, sBytes, sAnsi))
@@ -243,7 +250,7 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
         return ERROR_MORE_DATA;
     const DWORD cbValue = static_cast<DWORD>(sBytes.size());
     if (lpType != nullptr)
-        *lpType = pValue->dwType;
+        *lpType = value.dwType;
     if (lpData == nullptr)
     {
         if (lpcbData != nullptr)

@@ -1,16 +1,12 @@
-// Reading and atomically replacing the registry file.
+// The parsed registry file, kept while the file is unchanged, and its changes.
 #include "regstore.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 
 #include "../config.h"
-#include "../syserror.h"
+#include "regfile.h"
 
 namespace winstand::reg
 {
@@ -18,133 +14,138 @@ namespace winstand::reg
 namespace
 {
 
-class CFd
+// The document of the registry file as this process last read or wrote it. A read costs
+// a look at the file's state (lstat) and no parsing while that state is the one the
+// document is of; a change costs the look under the file's lock and one replacement.
+//
+// The file the document is of stays open, so that its inode number cannot be given to
+// another file while it is kept: the same device and inode then mean the same file, and
+// size, modification and status change times tell a change made to it in place. Such a
+// change within the clock tick in which the file was read could keep all of them, so a
+// document read from a file that recent is read again at the next look. Files this process
+// wrote itself are exempt: other writers replace the file, they do not change it in place.
+class CRegistryCache
 {
 public:
-    explicit CFd(int iFd) : m_iFd(iFd) {}
-    ~CFd()
+    DWORD Read(const std::function<DWORD(const CRegDocument&)>& look)
     {
-        if (m_iFd >= 0)
-            close(m_iFd);
+        const std::lock_guard<std::mutex> lock(m_cacheMutex);
+        SRegFile file;
+        DWORD dwError = LocateRegistryFile(RegistryFilePath(), file);
+        if (dwError == ERROR_SUCCESS)
+            dwError = Refresh(file);
+        return dwError == ERROR_SUCCESS ? look(m_document) : dwError;
     }
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
 
-    int Get() const { return m_iFd; }
-    // Closes now, reporting the error that close found (a late write error).
-    bool Close()
+    DWORD Change(const std::function<DWORD(CRegDocument&, bool&)>& change)
     {
-        const int iFd = m_iFd;
-        m_iFd = -1;
-        return close(iFd) == 0;
+        const char* pszFile = std::getenv("WEXA_HKCU");
+        if ((pszFile == nullptr || *pszFile == 0) && !MakeFolders(ConfigFolder()))
+            return WriteError(errno);
+
+        // One change of this process at a time; the others wait here, not polling the lock.
+        const std::lock_guard<std::mutex> changeLock(m_changeMutex);
+        SRegFile file;
+        DWORD dwError = LocateRegistryFile(RegistryFilePath(), file);
+        if (dwError == ERROR_SUCCESS)
+            dwError = CheckRegularFile(file);  // before a lock file is made beside a FIFO
+        if (dwError != ERROR_SUCCESS)
+            return dwError;
+        CFd lock;
+        dwError = LockRegistryFile(file, lock, m_bLockWasBusy);
+        if (dwError != ERROR_SUCCESS)
+            return dwError;
+
+        // Under the lock the file's state is final until the lock is given back.
+        const std::lock_guard<std::mutex> cacheLock(m_cacheMutex);
+        dwError = RestatRegistryFile(file);
+        if (dwError == ERROR_SUCCESS)
+            dwError = Refresh(file);
+        if (dwError != ERROR_SUCCESS)
+            return dwError;
+        bool bChanged = false;
+        dwError = change(m_document, bChanged);
+        if (!bChanged)
+            return dwError;
+        if (dwError != ERROR_SUCCESS)
+        {
+            Forget();  // a change half made is not what the file says
+            return dwError;
+        }
+        CFd written;
+        SFileStamp stamp;
+        dwError = ReplaceRegistryFile(file, m_document.Format(), written, stamp);
+        if (dwError != ERROR_SUCCESS)
+        {
+            Forget();
+            return dwError;
+        }
+        m_file = std::move(written);
+        m_stamp = stamp;
+        m_bRecent = false;
+        return ERROR_SUCCESS;
     }
 
 private:
-    int m_iFd;
+    // Brings the document up to the file as it is now. m_cacheMutex is held.
+    DWORD Refresh(const SRegFile& file)
+    {
+        const DWORD dwError = CheckRegularFile(file);
+        if (dwError != ERROR_SUCCESS)
+        {
+            Forget();
+            return dwError;
+        }
+        const SFileStamp now = file.bExists ? SFileStamp::Of(file.st) : SFileStamp{};
+        if (m_bValid && !m_bRecent && m_sPath == file.sPath && m_stamp == now)
+            return ERROR_SUCCESS;
+
+        std::string sText;
+        CFd fd;
+        SFileStamp stamp;
+        if (file.bExists)
+        {
+            const DWORD dwReadError = ReadRegistryFile(file, fd, stamp, sText);
+            if (dwReadError != ERROR_SUCCESS)
+            {
+                Forget();
+                return dwReadError;
+            }
+        }
+        m_document = CRegDocument::Parse(sText);
+        m_file = std::move(fd);
+        m_stamp = stamp;
+        m_bRecent = stamp.bExists && StampIsRecent(stamp);
+        m_sPath = file.sPath;
+        m_bValid = true;
+        return ERROR_SUCCESS;
+    }
+
+    void Forget()
+    {
+        m_bValid = false;
+        m_document = CRegDocument();
+        m_file.Reset();
+    }
+
+    std::mutex m_changeMutex;
+    bool m_bLockWasBusy = false;  // under m_changeMutex
+
+    std::mutex m_cacheMutex;  // everything below
+    bool m_bValid = false;
+    bool m_bRecent = false;  // read from a file changed in the current clock tick
+    std::string m_sPath;     // the file at the end of the links
+    SFileStamp m_stamp;
+    CFd m_file;
+    CRegDocument m_document;
 };
 
-// Registry errors for a failing file operation.
-DWORD ReadError(int iErrno)
+// Made on first use and never destroyed, so that a thread still saving while the process
+// exits does not find it gone.
+CRegistryCache& Cache()
 {
-    return iErrno == EACCES || iErrno == EPERM ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
-}
-
-DWORD WriteError(int iErrno)
-{
-    switch (iErrno)
-    {
-    case EACCES:
-    case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENOENT:
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    default: return ERROR_CANTWRITE;
-    }
-}
-
-std::string FolderOf(const std::string& sPath)
-{
-    const size_t uSlash = sPath.find_last_of('/');
-    if (uSlash == std::string::npos)
-        return ".";
-    return uSlash == 0 ? "/" : sPath.substr(0, uSlash);
-}
-
-DWORD ReadFileText(const std::string& sPath, std::string& sText, bool& bExists)
-{
-    sText.clear();
-    bExists = false;
-    int iFd;
-    do
-        iFd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    while (iFd < 0 && errno == EINTR);
-    if (iFd < 0)
-        return errno == ENOENT ? ERROR_SUCCESS : ReadError(errno);
-    const CFd fd(iFd);
-    bExists = true;
-    char buffer[16384];
-    for (;;)
-    {
-        const ssize_t cbRead = read(fd.Get(), buffer, sizeof buffer);
-        if (cbRead < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return ReadError(errno);
-        }
-        if (cbRead == 0)
-            return ERROR_SUCCESS;
-        sText.append(buffer, static_cast<size_t>(cbRead));
-    }
-}
-
-bool WriteAllBytes(int iFd, const std::string& sText)
-{
-    size_t cbDone = 0;
-    while (cbDone < sText.size())
-    {
-        const ssize_t cbWritten = write(iFd, sText.data() + cbDone, sText.size() - cbDone);
-        if (cbWritten < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (cbWritten == 0)
-        {
-            errno = ENOSPC;
-            return false;
-        }
-        cbDone += static_cast<size_t>(cbWritten);
-    }
-    return true;
-}
-
-// Writes sText to a new file next to sPath and renames it over sPath: readers see the
-// old file or the new one, never a part, and after a crash one of them is on disk.
-DWORD ReplaceFile(const std::string& sPath, const std::string& sText)
-{
-    std::string sTemporary = sPath + ".XXXXXX";
-    const int iFd = mkostemp(sTemporary.data(), O_CLOEXEC);
-    if (iFd < 0)
-        return WriteError(errno);
-    CFd fd(iFd);
-    struct stat st{};
-    const mode_t mode = stat(sPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    if (fchmod(fd.Get(), mode) != 0 || !WriteAllBytes(fd.Get(), sText) || fsync(fd.Get()) != 0 || !fd.Close() ||
-        rename(sTemporary.c_str(), sPath.c_str()) != 0)
-    {
-        const DWORD dwError = WriteError(errno);
-        unlink(sTemporary.c_str());
-        return dwError;
-    }
-    // The rename itself lasts only once the folder is on disk.
-    const CFd folder(open(FolderOf(sPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0)
-        fsync(folder.Get());
-    return ERROR_SUCCESS;
+    static CRegistryCache* const s_pCache = new CRegistryCache();
+    return *s_pCache;
 }
 
 }  // namespace
@@ -157,50 +158,14 @@ std::string RegistryFilePath()
     return ConfigFolder() + "/hkcu.reg";
 }
 
-DWORD LoadRegistry(CRegDocument& document)
+DWORD ReadRegistry(const std::function<DWORD(const CRegDocument& document)>& look)
 {
-    std::string sText;
-    bool bExists = false;
-    const DWORD dwError = ReadFileText(RegistryFilePath(), sText, bExists);
-    if (dwError != ERROR_SUCCESS)
-        return dwError;
-    document = CRegDocument::Parse(sText);
-    return ERROR_SUCCESS;
+    return Cache().Read(look);
 }
 
 DWORD ChangeRegistry(const std::function<DWORD(CRegDocument& document, bool& bChanged)>& change)
 {
-    const std::string sPath = RegistryFilePath();
-    const char* pszFile = std::getenv("WEXA_HKCU");
-    if ((pszFile == nullptr || *pszFile == 0) && !MakeFolders(ConfigFolder()))
-        return WriteError(errno);
-
-    // The lock lives on a file of its own, which the replacing rename leaves in place.
-    int iLockFd;
-    do
-        iLockFd = open((sPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-    while (iLockFd < 0 && errno == EINTR);
-    if (iLockFd < 0)
-        return WriteError(errno);
-    const CFd lock(iLockFd);
-    int iResult;
-    do
-        iResult = flock(lock.Get(), LOCK_EX);
-    while (iResult != 0 && errno == EINTR);
-    if (iResult != 0)
-        return WriteError(errno);
-
-    std::string sText;
-    bool bExists = false;
-    DWORD dwError = ReadFileText(sPath, sText, bExists);
-    if (dwError != ERROR_SUCCESS)
-        return dwError;
-    CRegDocument document = CRegDocument::Parse(sText);
-    bool bChanged = false;
-    dwError = change(document, bChanged);
-    if (dwError != ERROR_SUCCESS || !bChanged)
-        return dwError;
-    return ReplaceFile(sPath, document.Format());
+    return Cache().Change(change);
 }
 
 }  // namespace winstand::reg
