@@ -15,16 +15,15 @@ namespace
 constexpr const char* k_pszFactoryName = "Ruro RE3 Zurirer";
 constexpr SAudioFormat k_prototypeFormat = {44100, 16, 2};
 
-const CStringW& ExtensionList()
-{
-    static const CStringW k_wsList(CString("mp3"));
-    return k_wsList;
-}
+// A constant array rather than a text made at load: a function-local static
+// object would take the C++ runtime's once-guard, whose thread library keeps
+// a thread slot of the process for good on every load.
+constexpr WXCHAR k_wszExtensionList[] = {'m', 'p', '3', 0};
 }  // namespace
 
 CMp3TgtFactory::CMp3TgtFactory()
     : CAggregatable(FLAG_STATIC),
-      CExtEnum(ExtensionList()),
+      CExtEnum(k_wszExtensionList),
       CAudioComponent(WX_COMPONENT_MP3_TARGET_FACTORY, k_pszFactoryName)
 {
     // Built while no prototype exists, so it starts with the default settings.
