@@ -3,7 +3,19 @@
 // thread's end (DLL_THREAD_DETACH) while the module is loaded.
 #include <windows.h>
 
+#include <cstddef>
+
 #include "threadkey.h"
+
+#if defined(__GLIBCXX__)
+// The C++ runtime linked into the module keeps a reserve for exceptions
+// thrown when memory is short, taken from the process heap at load and
+// never given back on its own; this is the runtime's hook that frees it.
+namespace __gnu_cxx
+{
+void __freeres() noexcept;
+}
+#endif
 
 namespace
 {
@@ -66,7 +78,9 @@ void UnlockList()
 // The C runtime's start-up calls this after it has built the static objects
 // (DLL_PROCESS_ATTACH) and before it destroys them (DLL_PROCESS_DETACH), and
 // for every thread that ends while the module is loaded. In a program that
-// links the library it is never called.
+// links the library it is never called. At unload it gives back the C++
+// runtime's exception reserve, which would otherwise stay behind on every
+// load (about 70 kB each).
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*hInstance*/, DWORD dwReason, LPVOID /*pReserved*/)
 {
     if (dwReason == DLL_THREAD_DETACH && g_pfnThreadEnd != nullptr)
@@ -74,5 +88,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE /*hInstance*/, DWORD dwReason, LPVOID /
         if (void* pRecord = afx::GetThreadValue())
             g_pfnThreadEnd(pRecord);
     }
+#if defined(__GLIBCXX__)
+    if (dwReason == DLL_PROCESS_DETACH)
+        __gnu_cxx::__freeres();
+#endif
     return TRUE;
 }

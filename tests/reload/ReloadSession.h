@@ -3,8 +3,12 @@
 // with the plug-in module.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Module.h"
@@ -50,3 +54,47 @@ std::string RunSession(CModule& module, const SSessionPlan& plan);
 int64_t StoredSettingsValue(const std::string& sSecondKeyName, const char* pszComponent, const char* pszValue);
 // The factory's component name.
 std::string FactoryName(CModule& module);
+
+// A thread that runs one job and then stays alive until it is let go, so
+// that a test can unload modules while the thread still exists.
+class CLingeringThread
+{
+public:
+    explicit CLingeringThread(std::function<void()> job)
+        : m_thread([this, job = std::move(job)] {
+              job();
+              std::unique_lock lock(m_mutex);
+              m_bDone = true;
+              m_changed.notify_all();
+              m_changed.wait(lock, [this] { return m_bLetGo; });
+          })
+    {
+    }
+    ~CLingeringThread() { End(); }
+    CLingeringThread(const CLingeringThread&) = delete;
+    CLingeringThread& operator=(const CLingeringThread&) = delete;
+
+    void WaitForJob()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_bDone; });
+    }
+    void End()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_bLetGo = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bDone = false;
+    bool m_bLetGo = false;
+    std::thread m_thread;
+};

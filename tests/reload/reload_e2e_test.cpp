@@ -6,9 +6,6 @@
 
 #include <windows.h>
 
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,50 +24,6 @@ namespace
 {
 using PFN_MAKE_WINDOW = HWND (*)();
 using PFN_THREAD_RECORDS = int (*)();
-
-// A thread that runs one job and then stays alive until it is let go, so
-// that a test can unload modules while the thread still exists.
-class CLingeringThread
-{
-public:
-    explicit CLingeringThread(std::function<void()> job)
-        : m_thread([this, job = std::move(job)] {
-              job();
-              std::unique_lock lock(m_mutex);
-              m_bDone = true;
-              m_changed.notify_all();
-              m_changed.wait(lock, [this] { return m_bLetGo; });
-          })
-    {
-    }
-    ~CLingeringThread() { End(); }
-    CLingeringThread(const CLingeringThread&) = delete;
-    CLingeringThread& operator=(const CLingeringThread&) = delete;
-
-    void WaitForJob()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_bDone; });
-    }
-    void End()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard lock(m_mutex);
-            m_bLetGo = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_bDone = false;
-    bool m_bLetGo = false;
-    std::thread m_thread;
-};
 
 class ReloadTest : public ::testing::Test
 {
