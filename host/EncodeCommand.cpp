@@ -18,62 +18,13 @@
 #include "Module.h"
 #include "Platform.h"
 #include "Progress.h"
+#include "SafeOutputPlan.h"
+#include "SafeOutputSignals.h"
+#include "StdinSpool.h"
 #include "Summary.h"
 
 namespace
 {
-
-namespace fs = std::filesystem;
-
-// Where each input goes: -o names the file for one input, or an existing
-// folder; without -o the output sits beside the input.
-bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, std::string& sError)
-{
-    std::error_code ec;
-    std::optional<fs::path> folder;
-    if (options.sOutput)
-    {
-        const fs::path out = PathFromUtf8(*options.sOutput);
-        const bool bNamedAsFolder =
-            !options.sOutput->empty() && (options.sOutput->back() == '/' || options.sOutput->back() == '\\');
-        if (options.aInputs.size() > 1 || bNamedAsFolder || fs::is_directory(out, ec))
-        {
-            if (!fs::is_directory(out, ec))
-            {
-                sError = "output folder '" + *options.sOutput + "' does not exist";
-                return false;
-            }
-            folder = out;
-        }
-    }
-    std::map<fs::path, size_t> outputsSeen;
-    for (const std::string& sInput : options.aInputs)
-    {
-        SEncodeJob job;
-        job.sInputName = sInput;
-        job.input = PathFromUtf8(sInput);
-        fs::path shown;
-        if (folder)
-            shown = *folder / job.input.filename().replace_extension(".mp3");
-        else if (options.sOutput)
-            shown = PathFromUtf8(*options.sOutput);
-        else
-            shown = fs::path(job.input).replace_extension(".mp3");
-        job.sOutputName = Utf8FromPath(shown);
-        job.output = fs::absolute(shown, ec).lexically_normal();
-        job.pTags = &options.tags;
-        job.pSettings = &options.settings;
-        const auto [it, bNew] = outputsSeen.emplace(job.output, aJobs.size());
-        if (!bNew)
-        {
-            sError = sInput + ": its output '" + job.sOutputName + "' is also the output of " +
-                     aJobs[it->second].sInputName;
-            return false;
-        }
-        aJobs.push_back(std::move(job));
-    }
-    return true;
-}
 
 // The module's MP3 target factory: the first component of type 4 that makes targets.
 bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComPtr<IURLAudioTargetFactory>& pFactory)
@@ -98,11 +49,17 @@ bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComP
     return false;
 }
 
-// Encodes every job on iJobs threads; results in input order.
-std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::vector<SEncodeJob>& aJobs, int iJobs,
+// Encodes the jobs whose output may be written on iJobs threads; results in
+// input order. After a stop request no further job starts.
+std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::vector<SEncodeJob>& aJobs,
+                                   const std::vector<SOutputDecision>& aDecisions, int iJobs,
                                    CProgressDisplay& progress)
 {
     std::vector<SEncodeResult> aResults(aJobs.size());
+    std::vector<size_t> aToDo;
+    for (size_t i = 0; i < aJobs.size(); ++i)
+        if (aDecisions[i].eAction == SOutputDecision::EAction::write)
+            aToDo.push_back(i);
     std::mutex mutex;
     size_t iNext = 0;
     const auto Worker = [&] {
@@ -113,9 +70,15 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
             {
                 // Taken together, so that the progress lines keep the input order.
                 std::lock_guard lock(mutex);
-                if (iNext == aJobs.size())
+                if (iNext == aToDo.size())
                     return;
-                i = iNext++;
+                i = aToDo[iNext++];
+                if (StopRequested())
+                {
+                    aResults[i].bStopped = true;
+                    aResults[i].sError = StopReason();
+                    continue;
+                }
                 iLine = progress.Begin(aJobs[i].sInputName);
             }
             try
@@ -129,7 +92,7 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
             progress.End(iLine, aResults[i].bSucceeded);
         }
     };
-    const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aJobs.size());
+    const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aToDo.size());
     std::vector<std::thread> aThreads;
     for (size_t i = 1; i < nThreads; ++i)
         aThreads.emplace_back(Worker);
@@ -137,6 +100,58 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
     for (std::thread& thread : aThreads)
         thread.join();
     return aResults;
+}
+
+// One line per input in input order: its summary, or why it was not written.
+// Returns the exit code the results give.
+int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutputDecision>& aDecisions,
+                  const std::vector<SEncodeResult>& aResults)
+{
+    std::FILE* pSummaries = SummaryStream(aJobs);
+    int iExit = 0;
+    std::vector<std::string> aStopped;
+    for (size_t i = 0; i < aJobs.size(); ++i)
+    {
+        const std::string sInput = aJobs[i].sInputName;
+        const SEncodeResult& result = aResults[i];
+        switch (aDecisions[i].eAction)
+        {
+        case SOutputDecision::EAction::skip:
+            std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
+            break;
+        case SOutputDecision::EAction::refuse:
+            iExit = Fail(sInput + ": " + aDecisions[i].sMessage);
+            break;
+        case SOutputDecision::EAction::write:
+            if (result.bSucceeded)
+            {
+                if (!result.sWarning.empty())
+                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), result.sWarning.c_str());
+                std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
+            }
+            else if (result.bStopped)
+            {
+                aStopped.push_back(sInput);
+            }
+            else
+            {
+                iExit = Fail(sInput + ": " + result.sError);
+            }
+            break;
+        }
+        std::fflush(pSummaries);
+        std::fflush(stderr);
+    }
+    if (StopRequested())
+    {
+        std::string sNotWritten;
+        for (const std::string& sInput : aStopped)
+            sNotWritten += (sNotWritten.empty() ? "" : ", ") + sInput;
+        Fail(std::string(StopReason()) + (sNotWritten.empty() ? "" : ": not written: " + sNotWritten) +
+             "; every file that was there is as it was");
+        iExit = StopStatus();
+    }
+    return iExit;
 }
 
 }  // namespace
@@ -154,9 +169,31 @@ int RunEncodeCommand(const std::vector<std::string>& args)
     }
     if (options.aInputs.empty())
         return Fail("encode: no input file (try di3vud-host encode --help)");
+    InstallStopHandlers();
+
+    // Nothing is written before every output is known to be safe to write.
     std::vector<SEncodeJob> aJobs;
     if (!PlanOutputs(options, aJobs, sError))
         return Fail(sError);
+    const auto itStandardInput =
+        std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
+    const bool bReadsStandardInput = itStandardInput != aJobs.end();
+    const std::vector<SOutputDecision> aDecisions =
+        DecideOverwrites(aJobs, options.eOverwrite, [&](const std::string& sName) -> std::optional<bool> {
+            // Standard input holds audio, not the answer.
+            return bReadsStandardInput ? std::nullopt : AskOnTerminal(sName);
+        });
+    std::vector<SEncodeResult> aResults(aJobs.size());
+    CStdinSpool spool;
+    if (bReadsStandardInput && !StopRequested() &&
+        aDecisions[static_cast<size_t>(itStandardInput - aJobs.begin())].eAction == SOutputDecision::EAction::write)
+    {
+        if (!spool.Fill(sError))
+            return StopRequested() ? ReportResults(aJobs, aDecisions, aResults) : Fail(sError);
+        itStandardInput->input = spool.Path();
+    }
+    if (StopRequested())
+        return ReportResults(aJobs, aDecisions, aResults);
 
     const std::string sModulePath = options.sModule ? *options.sModule : DefaultModulePath();
     CModule module;
@@ -167,7 +204,6 @@ int RunEncodeCommand(const std::vector<std::string>& args)
     if (!pHost)
         return Fail("out of memory");
 
-    std::vector<SEncodeResult> aResults;
     {
         TComPtr<IUnknown> pPrimary;
         if (!module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
@@ -183,25 +219,10 @@ int RunEncodeCommand(const std::vector<std::string>& args)
         }
         const bool bTerminal = IsTerminal(stderr);
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
-        aResults = RunJobs(*pFactory.Get(), aJobs, options.iJobs, progress);
+        aResults = RunJobs(*pFactory.Get(), aJobs, aDecisions, options.iJobs, progress);
         pComponent->Exit();
     }
     if (module.ReadyToFinish() == 0)
         module.KeepLoaded();  // something of the module still lives; unloading would pull it away
-
-    int iExit = 0;
-    for (size_t i = 0; i < aJobs.size(); ++i)
-    {
-        if (aResults[i].bSucceeded)
-        {
-            std::printf("%s\n", FormatSummary(aJobs[i].sOutputName, aResults[i]).c_str());
-            std::fflush(stdout);
-        }
-        else
-        {
-            iExit = Fail(aJobs[i].sInputName + ": " + aResults[i].sError);
-            std::fflush(stderr);
-        }
-    }
-    return iExit;
+    return ReportResults(aJobs, aDecisions, aResults);
 }

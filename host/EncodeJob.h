@@ -1,36 +1,43 @@
 // One input file through one MP3 target of the module: read and convert the
-// audio, hand the target its location, tags and settings, and drive Open,
-// Write and Close. Runs on the calling thread; the target lives and dies on it.
+// audio, hand the target its location (a temporary file of the output's
+// safety), tags and settings, drive Open, Write and Close, and put the
+// finished file in place. Runs on the calling thread; the target lives and
+// dies on it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <wexa/wexa.h>
 
 #include "EncodeOptions.h"
+#include "SafeOutput.h"
 
 struct SEncodeJob
 {
     std::string sInputName;           // as the user wrote it, for messages
-    std::filesystem::path input;
-    std::filesystem::path output;     // absolute
-    std::string sOutputName;          // as shown to the user
+    std::filesystem::path input;      // empty for standard input until it is spooled
+    bool bStandardInput = false;
+    SOutputPlan output;
     const STagOptions* pTags = nullptr;
     const SSettingOptions* pSettings = nullptr;
+    bool bKeepPartial = false;        // an input that ends early still gives a file
 };
 
 struct SEncodeResult
 {
     bool bSucceeded = false;
+    bool bStopped = false;            // ended by a stop request
     std::string sError;               // one line, without program and input name
+    std::string sWarning;             // one line for a file written all the same
     SAudioFormat format{};            // what the target took
     int iFileSampleRate = 0;          // what the encoder made of it
     SMp3EncSet settings{};            // the settings of the target at Open
     int64_t nFrames = 0;              // frames written, at format.iSampleRate
-    uintmax_t nBytes = 0;             // size of the finished file
+    std::optional<uintmax_t> nBytes;  // size of the finished file; none for a stream
 };
 
 // Seconds of audio of one write (the buffer handed to the target at a time).

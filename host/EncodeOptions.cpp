@@ -11,8 +11,18 @@
 const char* const k_pszEncodeUsage =
     "usage: di3vud-host encode INPUT... [-o OUT] [options]\n"
     "Encodes audio files (WAV, FLAC, AIFF, Ogg, ...) to MP3 through the module.\n"
+    "INPUT - reads the audio from standard input (needs -o).\n"
     "  -o OUT              output file (one input) or existing folder (several);\n"
-    "                      default: the input's name with .mp3, beside it\n"
+    "                      default: the input's name with .mp3, beside it.\n"
+    "                      -o - writes the MP3 to standard output: it is encoded\n"
+    "                      into a temporary file first (the encoder rewrites the\n"
+    "                      file's first frame at the end) and copied out when done\n"
+    "  -y, --overwrite     replace output files that exist\n"
+    "  -n, --no-overwrite  leave output files that exist and skip their inputs\n"
+    "                      (without either, the host asks on a terminal and\n"
+    "                      refuses to replace anything otherwise)\n"
+    "  --keep-partial      write what could be decoded of an input that ends\n"
+    "                      early or is damaged (a warning instead of a failure)\n"
     "  -j N                encode N files at once\n"
     "tags (default: the input file's own tags):\n"
     "  --title T --artist A --album A --year Y --genre G --comment C --track N\n"
@@ -25,7 +35,11 @@ const char* const k_pszEncodeUsage =
     "  --no-original --no-private --no-copyright --no-crc   clear it\n"
     "host:\n"
     "  --lang L            language reported to the module (0x0407, de, fr_CA, ...)\n"
-    "  --module PATH       the module to load (default: the one beside the program)\n";
+    "  --module PATH       the module to load (default: the one beside the program)\n"
+    "Every output is written to a hidden temporary file beside it and renamed into\n"
+    "place when complete; a failed or interrupted run leaves existing files as\n"
+    "they were. Exit status: 0 done, 1 a file failed or was refused, 2 usage,\n"
+    "130 interrupted (Ctrl-C), 143 stopped (SIGTERM).\n";
 
 namespace
 {
@@ -107,6 +121,13 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
         {"--private", {&settings.bPrivate, 1}},       {"--no-private", {&settings.bPrivate, 0}},
         {"--copyright", {&settings.bCopyright, 1}},   {"--no-copyright", {&settings.bCopyright, 0}},
         {"--crc", {&settings.bWriteCRC, 1}},          {"--no-crc", {&settings.bWriteCRC, 0}},
+    };
+    // Options of the host's own that take no value.
+    bool bOverwrite = false;
+    bool bNoOverwrite = false;
+    const std::map<std::string, bool*> switchOptions = {
+        {"-y", &bOverwrite},    {"--overwrite", &bOverwrite},       {"-n", &bNoOverwrite},
+        {"--no-overwrite", &bNoOverwrite}, {"--keep-partial", &options.bKeepPartial},
     };
     // Numeric options with their checks; each returns an empty text when the value is good.
     using FCheck = std::function<std::string(const std::string&)>;
@@ -191,6 +212,16 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
             sAttached = sArg.substr(2);
         }
 
+        if (const auto it = switchOptions.find(sName); it != switchOptions.end())
+        {
+            if (sAttached)
+            {
+                sError = "option " + sName + " takes no value";
+                return false;
+            }
+            *it->second = true;
+            continue;
+        }
         if (const auto it = flagOptions.find(sName); it != flagOptions.end())
         {
             if (sAttached)
@@ -230,6 +261,15 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
         sError = "unknown option '" + sArg + "' (try di3vud-host encode --help)";
         return false;
     }
+    if (bOverwrite && bNoOverwrite)
+    {
+        sError = "options -y (--overwrite) and -n (--no-overwrite) exclude each other";
+        return false;
+    }
+    if (bOverwrite)
+        options.eOverwrite = EOverwrite::always;
+    if (bNoOverwrite)
+        options.eOverwrite = EOverwrite::never;
     if (settings.iCBR && settings.iVBR)
     {
         sError = "options --cbr and --vbr exclude each other";

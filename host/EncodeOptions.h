@@ -37,10 +37,24 @@ struct SSettingOptions
     void ApplyTo(SMp3EncSet& settings) const;
 };
 
+// What to do with an output file that exists already.
+enum class EOverwrite
+{
+    ask,     // ask on a terminal; refuse without one
+    always,  // -y: replace it
+    never,   // -n: leave it and skip its input
+};
+
+// "-" as an input reads standard input; "-o -" writes standard output.
+inline constexpr const char* k_pszStandardStream = "-";
+
 struct SEncodeOptions
 {
     std::vector<std::string> aInputs;
     std::optional<std::string> sOutput;
+    EOverwrite eOverwrite = EOverwrite::ask;
+    // Writes what could be decoded of an input that ends early or is damaged.
+    bool bKeepPartial = false;
     STagOptions tags;
     SSettingOptions settings;
     int iJobs = 1;

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <string_view>
+#include <system_error>
 
 #include "Text.h"
 
@@ -11,8 +12,26 @@
 #include <shellapi.h>
 #else
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
+
+namespace
+{
+
+// The path of a file that does not exist (yet): absolute, with the symbolic
+// links of the part that exists resolved.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : resolved;
+}
+
+}  // namespace
 
 std::filesystem::path PathFromUtf8(const std::string& s)
 {
@@ -26,6 +45,84 @@ std::string Utf8FromPath(const std::filesystem::path& path)
 }
 
 #ifdef _WIN32
+
+int LastSystemError()
+{
+    return static_cast<int>(GetLastError());
+}
+
+void ClearSystemError()
+{
+    SetLastError(ERROR_SUCCESS);
+}
+
+std::string DescribeSystemError(int iError)
+{
+    switch (static_cast<DWORD>(iError))
+    {
+    case ERROR_SUCCESS: return {};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_PROTECT: return "the disk is write-protected";
+    case ERROR_ACCESS_DENIED: return "no permission";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_FILE_NOT_FOUND: return "no such file";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "another program is using it";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return "it exists";
+    case ERROR_FILENAME_EXCED_RANGE: return "the name is too long";
+    case ERROR_INVALID_NAME: return "the name is not a valid file name";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return "the program reading the output went away";
+    default: break;
+    }
+    LPWSTR pszText = nullptr;
+    const DWORD nChars = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, static_cast<DWORD>(iError), 0, reinterpret_cast<LPWSTR>(&pszText),
+                                        0, nullptr);
+    std::string sText = nChars > 0 ? Utf8FromWide(pszText) : std::string();
+    LocalFree(pszText);
+    while (!sText.empty() && (sText.back() == '\n' || sText.back() == '\r' || sText.back() == ' ' || sText.back() == '.'))
+        sText.pop_back();
+    return sText.empty() ? "Windows error " + std::to_string(iError) : sText;
+}
+
+namespace
+{
+
+std::string IdentityOfHandle(HANDLE h)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info))
+        return {};
+    return "file " + std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+           std::to_string(info.nFileIndexLow);
+}
+
+}  // namespace
+
+std::string FileIdentity(const std::filesystem::path& path)
+{
+    const HANDLE h = CreateFileW(path.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        std::string sIdentity = IdentityOfHandle(h);
+        CloseHandle(h);
+        if (!sIdentity.empty())
+            return sIdentity;
+    }
+    std::wstring sPath = ResolvedPath(path).wstring();
+    CharUpperBuffW(sPath.data(), static_cast<DWORD>(sPath.size()));
+    return "path " + Utf8FromWide(sPath.c_str());
+}
+
+std::string StandardOutputIdentity()
+{
+    return IdentityOfHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+}
 
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv)
 {
@@ -73,6 +170,61 @@ bool TargetLocationOf(const std::filesystem::path& absolute, std::basic_string<W
 }
 
 #else
+
+int LastSystemError()
+{
+    return errno;
+}
+
+void ClearSystemError()
+{
+    errno = 0;
+}
+
+std::string DescribeSystemError(int iError)
+{
+    switch (iError)
+    {
+    case 0: return {};
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "the disk quota is used up";
+    case EROFS: return "the file system is read-only";
+    case EACCES:
+    case EPERM: return "no permission";
+    case ENOENT: return "no such file or folder";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case EISDIR: return "it is a folder";
+    case EFBIG: return "the file would pass the file size limit";
+    case ENAMETOOLONG: return "the name is too long";
+    case EIO: return "input/output error (the disk, or the way to it, failed)";
+    case EPIPE: return "the program reading the output went away";
+    default: return std::generic_category().message(iError);
+    }
+}
+
+namespace
+{
+
+std::string IdentityOfStat(const struct stat& st)
+{
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+}  // namespace
+
+std::string FileIdentity(const std::filesystem::path& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0)
+        return IdentityOfStat(st);
+    return "path " + ResolvedPath(path).string();
+}
+
+std::string StandardOutputIdentity()
+{
+    struct stat st{};
+    return fstat(STDOUT_FILENO, &st) == 0 ? IdentityOfStat(st) : std::string();
+}
 
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv)
 {

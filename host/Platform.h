@@ -16,6 +16,24 @@ std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
 std::filesystem::path PathFromUtf8(const std::string& s);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// The error code that the system left for this thread: errno, GetLastError
+// on Windows. The host clears it before a call of the module and reads it
+// after a failed one, to tell the user why the module's file call failed.
+int LastSystemError();
+void ClearSystemError();
+// A system error as a user reads it: "the disk is full", "the file system is
+// read-only", "no permission", ... (the system's own text for the rest).
+std::string DescribeSystemError(int iError);
+
+// What identifies a file: for an existing file its device and file number,
+// so that two names of one file (links, "a/../b", another spelling of the
+// same folder) give the same text; else its absolute path with every
+// symbolic link resolved, compared without case on Windows.
+std::string FileIdentity(const std::filesystem::path& path);
+// The identity of the file behind standard output; empty for none (a pipe
+// has one too: the identity is the pipe's).
+std::string StandardOutputIdentity();
+
 // True when the stream is an interactive terminal; on Windows this also makes
 // the console understand the cursor controls of the progress display.
 bool IsTerminal(std::FILE* pStream);

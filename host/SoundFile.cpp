@@ -5,10 +5,33 @@
 #endif
 #include <sndfile.h>
 
+#include <sstream>
+
 #include "Text.h"
 
 namespace
 {
+
+// Whether every frame of the subtype has the same size (the bits of
+// BitsOfSubtype per sample), so that a byte count gives a frame count.
+bool HasFixedFrameSize(int iFormat)
+{
+    switch (iFormat & SF_FORMAT_SUBMASK)
+    {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int BitsOfSubtype(int iFormat)
 {
@@ -67,6 +90,17 @@ bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
     m_iBitsPerSample = BitsOfSubtype(info.format);
     m_bPcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     m_nFrames = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
+    m_nDeclaredFrames = m_nFrames;
+    if (HasFixedFrameSize(info.format))
+    {
+        std::string sLog(16384, '\0');
+        const int n = sf_command(m_pFile, SFC_GET_LOG_INFO, sLog.data(), static_cast<int>(sLog.size()));
+        sLog.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        const uint64_t nBytesPerFrame = static_cast<uint64_t>(m_iBitsPerSample / 8) * static_cast<uint64_t>(m_iChannels);
+        const uint64_t nDeclared = nBytesPerFrame > 0 ? DeclaredAudioBytesOfLog(sLog) / nBytesPerFrame : 0;
+        if (nDeclared > static_cast<uint64_t>(m_nFrames) && nDeclared < static_cast<uint64_t>(SF_COUNT_MAX))
+            m_nDeclaredFrames = static_cast<int64_t>(nDeclared);
+    }
     return true;
 }
 
@@ -104,11 +138,41 @@ size_t CSoundFile::CountRead(int64_t nRead, size_t nWanted)
 {
     if (nRead < static_cast<int64_t>(nWanted) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
     {
-        m_sReadError = sf_strerror(m_pFile);
-        return 0;
+        // libsndfile's texts read "Error : flac decoder lost sync.".
+        std::string sText = sf_strerror(m_pFile);
+        if (sText.rfind("Error : ", 0) == 0)
+            sText.erase(0, 8);
+        while (!sText.empty() && (sText.back() == '.' || sText.back() == ' '))
+            sText.pop_back();
+        m_sReadError = sText.empty() ? "read error" : sText;
     }
     if (nRead <= 0)
         return 0;
     m_nFramesRead += nRead;
     return static_cast<size_t>(nRead);
+}
+
+uint64_t DeclaredAudioBytesOfLog(const std::string& sLog)
+{
+    std::istringstream lines(sLog);
+    for (std::string sLine; std::getline(lines, sLine);)
+    {
+        const size_t iStart = sLine.find_first_not_of(' ');
+        if (iStart == std::string::npos)
+            continue;
+        const std::string_view line = std::string_view(sLine).substr(iStart);
+        const bool bWave = line.starts_with("data : ");
+        if (!bWave && !line.starts_with("SSND : "))
+            continue;
+        unsigned long long nDeclared = 0;
+        unsigned long long nThere = 0;
+        std::istringstream fields{std::string(line.substr(7))};
+        std::string sShould, sBe;
+        if (!(fields >> nDeclared >> sShould >> sBe >> nThere) || sShould != "(should" || sBe != "be" ||
+            nDeclared == 0xFFFFFFFFull || nDeclared <= nThere)
+            continue;
+        const unsigned long long nHeader = bWave ? 0 : 8;
+        return nDeclared > nHeader ? nDeclared - nHeader : 0;
+    }
+    return 0;
 }

@@ -11,6 +11,13 @@
 
 struct sf_private_tag;
 
+// The number of bytes of audio that a header in libsndfile's log of an opened
+// file declares, where the file holds fewer: its "data : N (should be M)"
+// (WAV) or "SSND : N (should be M)" (AIFF, whose count includes 8 bytes of
+// its own) line with N > M. 0 when no such line is there; also for a size of
+// 0xFFFFFFFF, which a writer that cannot seek back puts there for "unknown".
+uint64_t DeclaredAudioBytesOfLog(const std::string& sLog);
+
 class CSoundFile final : public IFloatSource
 {
 public:
@@ -28,6 +35,10 @@ public:
     int BitsPerSample() const { return m_iBitsPerSample; }
     // Length in frames as the file tells it; 0 when it does not.
     int64_t Frames() const { return m_nFrames; }
+    // The length that the file's header declares, where that is more than the
+    // file holds (a WAV or AIFF file cut short, whose reader stops at the end
+    // of the bytes without an error); else Frames().
+    int64_t DeclaredFrames() const { return m_nDeclaredFrames; }
     int64_t FramesRead() const { return m_nFramesRead; }
 
     // The position of each channel (libsndfile's SF_CHANNEL_MAP_ values);
@@ -42,7 +53,8 @@ public:
     size_t ReadFrames16(int16_t* pFrames, size_t nFrames);
 
     // Samples in -1 ... 1 for integer formats. 0 at the end of the file and
-    // after a read error (Failed tells which).
+    // after a read error (Failed tells which); the frames decoded before an
+    // error are delivered.
     size_t ReadFrames(float* pFrames, size_t nFrames) override;
     bool Failed() const { return !m_sReadError.empty(); }
     const std::string& ReadError() const { return m_sReadError; }
@@ -57,6 +69,7 @@ private:
     int m_iBitsPerSample = 0;
     bool m_bPcm16 = false;
     int64_t m_nFrames = 0;
+    int64_t m_nDeclaredFrames = 0;
     int64_t m_nFramesRead = 0;
     std::string m_sReadError;
 };

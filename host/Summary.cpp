@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Platform.h"
+
 std::string FormatDuration(double dSeconds)
 {
     const long long nTenths = std::llround(std::max(dSeconds, 0.0) * 10.0);
@@ -40,6 +42,25 @@ std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& r
     const double dSeconds = result.format.iSampleRate > 0
                                 ? static_cast<double>(result.nFrames) / result.format.iSampleRate
                                 : 0.0;
-    return sOutputName + ": " + FormatDuration(dSeconds) + ", " + sBitrate + ", " +
-           std::to_string(result.iFileSampleRate > 0 ? result.iFileSampleRate : result.format.iSampleRate) + " Hz " + sMode + ", " + FormatSize(result.nBytes);
+    const int iRate = result.iFileSampleRate > 0 ? result.iFileSampleRate : result.format.iSampleRate;
+    std::string sLine = sOutputName + ": " + FormatDuration(dSeconds) + ", " + sBitrate + ", " + std::to_string(iRate) +
+                        " Hz " + sMode;
+    if (result.nBytes)
+        sLine += ", " + FormatSize(*result.nBytes);
+    return sLine;
+}
+
+std::FILE* SummaryStream(const std::vector<SEncodeJob>& aJobs)
+{
+    if (!IsTerminal(stdout))
+        return stderr;
+    const std::string sStandardOutput = StandardOutputIdentity();
+    for (const SEncodeJob& job : aJobs)
+    {
+        const bool bIsStandardOutput = job.output.path.empty() || (!sStandardOutput.empty() &&
+                                                                   FileIdentity(job.output.path) == sStandardOutput);
+        if (bIsStandardOutput)
+            return stderr;
+    }
+    return stdout;
 }

@@ -1,13 +1,22 @@
-// The line that the encode command prints for each file it wrote.
+// The line that the encode command prints for each file it wrote, and where
+// such lines go.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "EncodeJob.h"
 
-// "example.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB"
+// "example.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB"; without
+// the size for an output that is no file.
 std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& result);
+
+// Where the summaries go: standard output when that is a terminal and none
+// of the outputs, else stderr, so that standard output carries nothing but
+// what the user sends there (the MP3 of -o -, or a pipe's data).
+std::FILE* SummaryStream(const std::vector<SEncodeJob>& aJobs);
 
 std::string FormatDuration(double dSeconds);
 std::string FormatSize(uintmax_t nBytes);

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #ifdef WX_HOST_ENCODE
 #include "Platform.h"
+#include "SafeOutputSignals.h"
 #endif
 
 namespace
@@ -46,7 +47,14 @@ int main(int argc, char** argv)
             return RunInfoCommand(args);
 #ifdef WX_HOST_ENCODE
         if (sCommand == "encode")
-            return RunEncodeCommand(args);
+        {
+            const int iExit = RunEncodeCommand(args);
+            // Everything is cleaned up and the module finished: end the way
+            // the stop request asks.
+            if (StopRequested())
+                EndForStopRequest();
+            return iExit;
+        }
 #endif
     }
     catch (const std::exception& e)

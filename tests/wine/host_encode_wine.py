@@ -29,10 +29,30 @@ SETTING_NAMES = ["iQuality", "ChannelMode", "eBitrateMode", "iCBR", "iVBR", "bOr
 GENRE_ROCK = 17
 
 
-class Wine:
-    """A fresh Wine prefix for the whole run, removed at the end."""
+def pe_machine(exe):
+    """"x64" or "x86", from the machine field of the program's PE header."""
+    with open(exe, "rb") as f:
+        header = f.read(4096)
+    (pe_offset,) = struct.unpack_from("<I", header, 0x3C)
+    (machine,) = struct.unpack_from("<H", header, pe_offset + 4)
+    name = {0x8664: "x64", 0x14C: "x86"}.get(machine)
+    if name is None:
+        raise RuntimeError(f"{exe} is no x64 or x86 Windows program (machine {machine:#x})")
+    return name
 
-    def __init__(self):
+
+def wine_arch(exe):
+    """The Wine architecture for a Windows program: win64 for x64, win32 (a
+    32-bit Windows) for x86. WX_WINE_ARCH chooses another, as
+    tools/wine-test.sh does."""
+    return os.environ.get("WX_WINE_ARCH", {"x64": "win64", "x86": "win32"}[pe_machine(exe)])
+
+
+class Wine:
+    """A fresh Wine prefix for the whole run, made for the architecture of
+    the program under test and removed at the end."""
+
+    def __init__(self, arch):
         # One folder holds the prefix and Wine's own temporary files (its
         # server's socket folder among them); it goes at the end.
         self.work = tempfile.mkdtemp(prefix="wine-host-e2e.")
@@ -46,7 +66,7 @@ class Wine:
             "WINEDEBUG": "-all",
             # No Mono or Gecko installers; no debugger, so a crash fails the run.
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d",
-            "WINEARCH": "win64",
+            "WINEARCH": arch,
             # UTF-8 on the Linux side, which Wine turns into the command line
             # of a prefix with the Western ANSI code page 1252. (C.UTF-8 is
             # the one UTF-8 locale that every Debian system has.)
@@ -85,7 +105,7 @@ WINE = None
 
 def setUpModule():
     global WINE
-    WINE = Wine()
+    WINE = Wine(wine_arch(HOST_EXE))
 
 
 def tearDownModule():
@@ -157,8 +177,10 @@ class HostEncodeUnderWine(unittest.TestCase):
                                         "--album", "Ünïcode", "--year", "2024", "--comment", "Wine",
                                         "--genre", "Rock", "--track", "7")
         self.assertEqual(code, 0, err)
-        self.assertEqual(err, "")
-        self.assertIn("example.mp3: ", stdout)
+        # Standard output is a pipe: it stays empty, the summary goes to stderr.
+        self.assertEqual(stdout, "")
+        self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertIn("example.mp3: ", err)
         rate = int(source_fields["sample_rate"])
         expected_rate = rate if rate in (32000, 44100, 48000) else int(probe(out)[2].get("sample_rate", 0))
         self.assertIn(expected_rate, (32000, 44100, 48000))
@@ -206,9 +228,9 @@ class HostEncodeUnderWine(unittest.TestCase):
             source = os.path.join(self.dir, "stored.wav")
             write_wav(source, 44100, 2, 1.0)
             out = os.path.join(self.dir, "stored.mp3")
-            code, stdout, err = self.encode(source, "-o", out)
+            code, _, err = self.encode(source, "-o", out)
             self.assertEqual(code, 0, err)
-            self.assertIn("CBR 192 kbit/s, 44100 Hz mono", stdout)
+            self.assertIn("CBR 192 kbit/s, 44100 Hz mono", err)
             fields = self.assert_clean_mp3(out, 1.0, 44100, 1)
             self.assertEqual(fields.get("bit_rate"), "192000")
 

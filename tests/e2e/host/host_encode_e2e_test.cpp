@@ -21,10 +21,11 @@ TEST_F(HostEncodeTest, BundledExampleEncodesWithTheGivenAndItsOwnTags)
     const SRun run = Encode({WX_EXAMPLES_DIR "/speech-and-pluck.flac", "-o", out.string(), "--title",
                              "Speech and pluck", "--artist", "di3vud example"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
-    EXPECT_EQ(run.sErr, "");
+    // Standard output is no terminal: it stays empty, the summary goes to stderr.
+    EXPECT_EQ(run.sOut, "");
     // One line: the file, its length, bitrate mode, format and size.
-    const std::vector<std::string> aLines = Lines(run.sOut);
-    ASSERT_EQ(aLines.size(), 1u) << run.sOut;
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 1u) << run.sErr;
     EXPECT_EQ(aLines[0].rfind(out.string() + ": 0:07.8, CBR 128 kbit/s, 32000 Hz stereo, ", 0), 0u) << aLines[0];
     EXPECT_NE(aLines[0].find(" kB"), std::string::npos) << aLines[0];
 
@@ -73,7 +74,8 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
-        EXPECT_EQ(run.sErr, "");
+        EXPECT_EQ(run.sOut, "");
+        ASSERT_EQ(Lines(run.sErr).size(), 1u) << run.sErr;
         int iRate = c.iRate;
         if (iRate == 0)
         {
@@ -85,7 +87,7 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
                         iRate == 48000)
                 << iRate;
         }
-        EXPECT_NE(run.sOut.find(", " + std::to_string(iRate) + " Hz "), std::string::npos) << run.sOut;
+        EXPECT_NE(run.sErr.find(", " + std::to_string(iRate) + " Hz "), std::string::npos) << run.sErr;
         ExpectCleanMp3(out, c.signal.dSeconds, iRate);
     }
 }
@@ -145,7 +147,7 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.aOptions[1]);
-        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string()};
+        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string(), "-y"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
@@ -210,7 +212,7 @@ TEST_F(HostEncodeTest, SettingOptionsLandInEveryFrameHeader)
             sName += s + " ";
         SCOPED_TRACE(sName);
         const fs::path out = Dir() / "bits.mp3";
-        std::vector<std::string> args = {in.string(), "-o", out.string(), "--quality", "7"};
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y", "--quality", "7"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
@@ -247,7 +249,7 @@ TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
     const fs::path out = Dir() / "stored.mp3";
     SRun run = Encode({in.string(), "-o", out.string()});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
-    EXPECT_NE(run.sOut.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sErr.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sErr;
     std::vector<SFrameHeader> aFrames;
     std::string sError;
     ASSERT_TRUE(ReadFrames(out, aFrames, sError)) << sError;
@@ -255,11 +257,11 @@ TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
     EXPECT_EQ(aFrames.back().iMode, 3);
 
     // Options of a run change that run only.
-    run = Encode({in.string(), "-o", out.string(), "--cbr", "160", "--mode", "joint"});
+    run = Encode({in.string(), "-o", out.string(), "-y", "--cbr", "160", "--mode", "joint"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
-    EXPECT_NE(run.sOut.find("CBR 160 kbit/s, 44100 Hz joint stereo"), std::string::npos) << run.sOut;
-    run = Encode({in.string(), "-o", out.string()});
-    EXPECT_NE(run.sOut.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sErr.find("CBR 160 kbit/s, 44100 Hz joint stereo"), std::string::npos) << run.sErr;
+    run = Encode({in.string(), "-o", out.string(), "-y"});
+    EXPECT_NE(run.sErr.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sErr;
 
     // The module saved its record on the way out: all ten values under the key.
     std::ifstream reg(RegistryFile());
@@ -282,9 +284,9 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
     fs::create_directory(outDir);
     const SRun run = Encode({a.string(), b.string(), c.string(), d.string(), "-o", outDir.string(), "-j", "2"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
-    EXPECT_EQ(run.sErr, "");
-    const std::vector<std::string> aLines = Lines(run.sOut);
-    ASSERT_EQ(aLines.size(), 4u) << run.sOut;
+    EXPECT_EQ(run.sOut, "");
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 4u) << run.sErr;
     const std::pair<const char*, const char*> aExpected[] = {
         {"a.mp3: 0:03.0, ", "44100 Hz"}, {"b.mp3: 0:01.0, ", "32000 Hz"},
         {"c.mp3: 0:02.0, ", "48000 Hz"}, {"d.mp3: 0:00.5, ", "44100 Hz"}};
@@ -303,10 +305,11 @@ TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
 {
     WX_REQUIRE_PROGRAM("script");
     const fs::path in = Input("long.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 4.0});
-    // Not a terminal: nothing on stderr (checked by every other test too).
+    // Not a terminal: the summary alone on stderr, no progress.
     SRun run = Encode({in.string(), "-o", (Dir() / "plain.mp3").string()});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
-    EXPECT_EQ(run.sErr, "");
+    EXPECT_EQ(run.sErr.find('\x1b'), std::string::npos) << run.sErr;
+    EXPECT_EQ(Lines(run.sErr).size(), 1u) << run.sErr;
     // On a terminal (script gives the program one): a line redrawn in place up to done.
     const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode '" + in.string() + "' -o '" +
                                  (Dir() / "tty.mp3").string() + "'";

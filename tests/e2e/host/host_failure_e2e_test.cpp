@@ -80,7 +80,11 @@ TEST_F(HostFailureTest, OutputThatAnotherProgramHoldsIsLeftAlone)
     DWORD dwWritten = 0;
     ASSERT_TRUE(WriteFile(hBusy, "theirs", 6, &dwWritten, nullptr));
 
-    ExpectOneLineFailure(Encode({in.string(), "-o", busy.string()}), "song.wav: cannot create output file '");
+    // Without consent it is not touched; with it, the host sees that the
+    // file is in use (as a rename on Windows would) and still leaves it.
+    ExpectOneLineFailure(Encode({in.string(), "-o", busy.string()}), "song.wav: '" + busy.string() + "' exists; ");
+    ExpectOneLineFailure(Encode({in.string(), "-o", busy.string(), "-y"}),
+                         "song.wav: cannot replace '" + busy.string() + "': another program has it open");
     CloseHandle(hBusy);
     EXPECT_EQ(TextOf(busy), "theirs");
 }
@@ -104,11 +108,13 @@ TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
     std::ofstream(Dir() / "b.wav") << "not audio";
     const fs::path c = Input("c.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
     const SRun run = Encode({a.string(), (Dir() / "b.wav").string(), c.string(), "-j", "3"});
-    ExpectOneLineFailure(run, "b.wav: cannot read audio");
-    const std::vector<std::string> aLines = Lines(run.sOut);
-    ASSERT_EQ(aLines.size(), 2u) << run.sOut;
+    EXPECT_EQ(run.iExit, 1);
+    // One line per input, in the order of the inputs.
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 3u) << run.sErr;
     EXPECT_NE(aLines[0].find("a.mp3: 0:00.5"), std::string::npos);
-    EXPECT_NE(aLines[1].find("c.mp3: 0:00.5"), std::string::npos);
+    EXPECT_EQ(aLines[1].rfind("di3vud-host: " + (Dir() / "b.wav").string() + ": cannot read audio", 0), 0u);
+    EXPECT_NE(aLines[2].find("c.mp3: 0:00.5"), std::string::npos);
     EXPECT_FALSE(fs::exists(Dir() / "b.mp3"));
 }
 

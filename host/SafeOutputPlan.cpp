@@ -1,0 +1,253 @@
+#include "SafeOutputPlan.h"
+
+#include <map>
+#include <system_error>
+
+#include "Platform.h"
+#include "SafeOutputSignals.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr const char* k_pszStandardInputName = "standard input";
+constexpr const char* k_pszStandardOutputName = "standard output";
+
+std::string Quoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
+
+// The absolute path of an output, with the symbolic links of its folder and
+// of itself resolved: the rename then replaces the file a link points at,
+// not the link.
+fs::path PhysicalPath(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute : resolved;
+}
+
+// Sorts the output into file or stream; a folder gives a reason instead.
+void Classify(SOutputPlan& plan, const fs::path& shown, std::string& sRefusal)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(shown, ec);
+    plan.path = PhysicalPath(shown);
+    if (fs::is_directory(status))
+        sRefusal = "cannot create output file " + Quoted(plan.sName) + ": it is a folder";
+    else if (fs::exists(status) && !fs::is_regular_file(status))
+        plan.eKind = EOutputKind::stream;  // a device or a pipe: written into, never renamed over
+}
+
+bool IsReadOnly(const fs::path& path)
+{
+#ifdef _WIN32
+    const DWORD dwAttributes = GetFileAttributesW(path.wstring().c_str());
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+#endif
+}
+
+}  // namespace
+
+bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, std::string& sError)
+{
+    std::error_code ec;
+    const bool bToStandardOutput = options.sOutput && *options.sOutput == k_pszStandardStream;
+    std::optional<fs::path> folder;
+    if (options.sOutput && !bToStandardOutput)
+    {
+        const fs::path out = PathFromUtf8(*options.sOutput);
+        const bool bNamedAsFolder =
+            !options.sOutput->empty() && (options.sOutput->back() == '/' || options.sOutput->back() == '\\');
+        if (options.aInputs.size() > 1 || bNamedAsFolder || fs::is_directory(out, ec))
+        {
+            if (!fs::is_directory(out, ec))
+            {
+                sError = "output folder '" + *options.sOutput + "' does not exist";
+                return false;
+            }
+            folder = out;
+        }
+    }
+    if (bToStandardOutput && options.aInputs.size() > 1)
+    {
+        sError = "-o - writes one input to standard output, not " + std::to_string(options.aInputs.size());
+        return false;
+    }
+    if (bToStandardOutput && IsTerminal(stdout))
+    {
+        sError = "standard output is a terminal: the MP3 goes to a file or a pipe (-o - | ...), not onto the screen";
+        return false;
+    }
+
+    for (const std::string& sInput : options.aInputs)
+    {
+        SEncodeJob job;
+        job.pTags = &options.tags;
+        job.pSettings = &options.settings;
+        job.bKeepPartial = options.bKeepPartial;
+        job.bStandardInput = sInput == k_pszStandardStream;
+        job.sInputName = job.bStandardInput ? k_pszStandardInputName : sInput;
+        if (job.bStandardInput)
+        {
+            for (const SEncodeJob& other : aJobs)
+            {
+                if (other.bStandardInput)
+                {
+                    sError = "standard input (-) can be read once, not twice";
+                    return false;
+                }
+            }
+            if (!options.sOutput || folder)
+            {
+                sError = "the audio from standard input needs a name for its output: -o FILE, or -o - for "
+                         "standard output";
+                return false;
+            }
+        }
+        else
+        {
+            job.input = PathFromUtf8(sInput);
+        }
+
+        std::string sRefusal;
+        if (bToStandardOutput)
+        {
+            job.output.eKind = EOutputKind::stream;
+            job.output.sName = k_pszStandardOutputName;
+        }
+        else
+        {
+            fs::path shown;
+            if (folder)
+                shown = *folder / job.input.filename().replace_extension(".mp3");
+            else if (options.sOutput)
+                shown = PathFromUtf8(*options.sOutput);
+            else
+                shown = fs::path(job.input).replace_extension(".mp3");
+            job.output.sName = Utf8FromPath(shown);
+            Classify(job.output, shown, sRefusal);
+        }
+        if (!sRefusal.empty())
+        {
+            sError = job.sInputName + ": " + sRefusal;
+            return false;
+        }
+        aJobs.push_back(std::move(job));
+    }
+
+    // Every output against every input and every other output, by what the
+    // names lead to. Nothing but files can be damaged this way.
+    std::map<std::string, size_t> inputs;
+    for (size_t i = 0; i < aJobs.size(); ++i)
+        if (!aJobs[i].bStandardInput)
+            inputs.emplace(FileIdentity(aJobs[i].input), i);
+    std::map<std::string, size_t> outputs;
+    for (size_t i = 0; i < aJobs.size(); ++i)
+    {
+        const SEncodeJob& job = aJobs[i];
+        if (job.output.eKind != EOutputKind::file)
+            continue;
+        const std::string sIdentity = FileIdentity(job.output.path);
+        if (const auto it = inputs.find(sIdentity); it != inputs.end())
+        {
+            sError = job.sInputName + ": its output " + Quoted(job.output.sName) +
+                     (it->second == i ? std::string(" would overwrite the input itself")
+                                      : " would overwrite the input " + Quoted(aJobs[it->second].sInputName));
+            return false;
+        }
+        const auto [it, bNew] = outputs.emplace(sIdentity, i);
+        if (!bNew)
+        {
+            sError = job.sInputName + ": its output " + Quoted(job.output.sName) + " is also the output of " +
+                     aJobs[it->second].sInputName;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<SOutputDecision> DecideOverwrites(std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite,
+                                              const FAskOverwrite& ask)
+{
+    std::vector<SOutputDecision> aDecisions(aJobs.size());
+    for (size_t i = 0; i < aJobs.size() && !StopRequested(); ++i)
+    {
+        SOutputPlan& plan = aJobs[i].output;
+        SOutputDecision& decision = aDecisions[i];
+        std::error_code ec;
+        // A link that leads nowhere is something of the user's as well.
+        if (plan.eKind != EOutputKind::file || !fs::exists(fs::symlink_status(plan.path, ec)))
+            continue;
+        const std::string sName = Quoted(plan.sName);
+        if (IsReadOnly(plan.path))
+        {
+            decision = {SOutputDecision::EAction::refuse, sName + " exists and is read-only; it is left as it is"};
+            continue;
+        }
+        std::optional<bool> bReplace;
+        switch (eOverwrite)
+        {
+        case EOverwrite::always: bReplace = true; break;
+        case EOverwrite::never: bReplace = false; break;
+        case EOverwrite::ask: bReplace = ask(plan.sName); break;
+        }
+        if (!bReplace)
+            decision = {SOutputDecision::EAction::refuse,
+                        sName + " exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)"};
+        else if (!*bReplace)
+            decision = {SOutputDecision::EAction::skip, sName + " exists; it is left as it is"};
+        plan.bReplace = bReplace.value_or(false);
+    }
+    return aDecisions;
+}
+
+std::optional<bool> AskOnTerminal(const std::string& sName)
+{
+    if (!IsTerminal(stdin) || !IsTerminal(stderr))
+        return std::nullopt;
+    std::fprintf(stderr, "%s exists. Overwrite? [y/N] ", sName.c_str());
+    std::fflush(stderr);
+    std::string sAnswer;
+    for (;;)
+    {
+        char c = 0;
+#ifdef _WIN32
+        DWORD cbRead = 0;
+        const bool bRead = ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &cbRead, nullptr) && cbRead == 1;
+        if (!bRead || StopRequested())
+            break;
+#else
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR && !StopRequested())
+            continue;
+        if (n <= 0)
+            break;
+#endif
+        if (c == '\n')
+            break;
+        if (c != '\r' && c != ' ' && c != '\t')
+            sAnswer += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (StopRequested())
+    {
+        std::fputc('\n', stderr);
+        return false;
+    }
+    return sAnswer == "y" || sAnswer == "yes";
+}
