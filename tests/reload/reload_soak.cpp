@@ -22,6 +22,7 @@
 #else
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #endif
 
@@ -46,6 +47,22 @@ long long WorkingSet()
     if (!(statm >> nPages >> nResident))
         return -1;
     return nResident * sysconf(_SC_PAGESIZE);
+#endif
+}
+
+// The process's open file descriptors on Linux; -1 on Windows, where Wine
+// does not count a process's handles.
+long long OpenHandles()
+{
+#ifdef _WIN32
+    return -1;
+#else
+    long long n = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        ++n;
+    return error ? -1 : n;
 #endif
 }
 
@@ -83,10 +100,14 @@ int main(int argc, char** argv)
     const std::vector<int16_t> pcm = MakeMusicLikeSignal(44100, 0.02);
     const SSessionPlan plan{"reload-soak", ScratchLocation(), &pcm, true};
     long long llAfterWarmUp = 0;
+    long long llHandlesAfterWarmUp = 0;
     for (int iRound = 0; iRound < nRounds; ++iRound)
     {
         if (iRound == nWarmUp)
+        {
             llAfterWarmUp = WorkingSet();
+            llHandlesAfterWarmUp = OpenHandles();
+        }
         std::optional<CModule> module(std::in_place);
         std::string sError;
         if (!module->Load(sModule, sError))
@@ -122,5 +143,7 @@ int main(int argc, char** argv)
     std::printf("rounds: %d (warm-up %d, sessions: %s), every round clean\n", nRounds, nWarmUp, sMode.c_str());
     std::printf("working set after warm-up: %lld kB, at the end: %lld kB, growth per round: %.2f kB\n",
                 llAfterWarmUp / 1024, llEnd / 1024, dPerRound / 1024);
+    if (llHandlesAfterWarmUp >= 0)
+        std::printf("open files after warm-up: %lld, at the end: %lld\n", llHandlesAfterWarmUp, OpenHandles());
     return 0;
 }
