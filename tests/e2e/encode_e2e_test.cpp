@@ -142,8 +142,7 @@ protected:
         const std::string sPath = m_folder.NativePath(sName);
         const SToolRun probe = RunTool("/usr/bin/ffprobe", "-v warning -select_streams a:0 -show_entries "
                                                            "stream=start_time,duration -of csv=p=0 " + Quote(sPath));
-        if (!probe.bRan)
-            GTEST_SKIP() << "ffprobe is not installed";
+        WX_REQUIRE_CHECKER(probe.bRan, "/usr/bin/ffprobe (Debian: ffmpeg)");
         EXPECT_EQ(probe.iExitCode, 0) << probe.sOutput;
         // One line "start,duration" and no warnings; the start skips the
         // encoder's delay that the summary frame announces.

@@ -1,6 +1,7 @@
 #include "Tools.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef _WIN32
@@ -43,4 +44,22 @@ SToolRun RunTool(const std::string& sProgram, const std::string& sArguments)
     run.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
     return run;
 #endif
+}
+
+bool MissingCheckerFails()
+{
+    const char* pszCI = std::getenv("CI");
+    if (pszCI == nullptr)
+        return false;
+    const std::string sCI = pszCI;
+    return !(sCI.empty() || sCI == "0" || sCI == "false" || sCI == "no");
+}
+
+std::string MissingCheckerNote(const std::string& sWhat)
+{
+    if (MissingCheckerFails())
+        return sWhat + " is missing, and in CI (CI is set) every checker must be installed";
+    const std::string sNote = sWhat + " is missing: this check is SKIPPED and proves nothing here";
+    std::fprintf(stderr, "\n******** %s ********\n\n", sNote.c_str());
+    return sNote;
 }

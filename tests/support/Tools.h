@@ -1,8 +1,12 @@
 // Independent tools that check what the module writes (ffprobe, mpg123,
-// python3 with mutagen). Missing tools make the checks skip, not fail.
+// python3 with mutagen), and the one rule for a checker that is missing:
+// in CI it fails the test, since a broken install step must not pass as a
+// skip; on a developer's machine the test is skipped, with a loud note.
 #pragma once
 
 #include <string>
+
+#include <gtest/gtest.h>
 
 struct SToolRun
 {
@@ -15,3 +19,30 @@ bool ToolExists(const std::string& sPath);
 // Runs a command line whose arguments the test composed itself (quoted with Quote).
 SToolRun RunTool(const std::string& sProgram, const std::string& sArguments);
 std::string Quote(const std::string& sArgument);
+
+// True when a missing checker is to fail the test: the environment variable
+// CI is set (to anything but "", "0", "false" or "no").
+bool MissingCheckerFails();
+// The text for a checker that is missing (sWhat: "ffprobe (Debian: ffmpeg)");
+// on a developer's machine also a banner on stderr, so that the skip shows
+// in the middle of a passing run.
+std::string MissingCheckerNote(const std::string& sWhat);
+
+// Ends the test for a missing checker: a failure in CI, else a skip. Only in
+// functions that return nothing, like GTEST_SKIP and GTEST_FAIL.
+#define WX_CHECKER_MISSING(what)                                           \
+    do                                                                     \
+    {                                                                      \
+        const std::string sWxNote_ = ::MissingCheckerNote(what);           \
+        if (::MissingCheckerFails())                                       \
+            GTEST_FAIL() << sWxNote_;                                      \
+        GTEST_SKIP() << sWxNote_;                                          \
+    } while (0)
+
+// The same, when bHave is false.
+#define WX_REQUIRE_CHECKER(bHave, what) \
+    do                                  \
+    {                                   \
+        if (!(bHave))                   \
+            WX_CHECKER_MISSING(what);   \
+    } while (0)

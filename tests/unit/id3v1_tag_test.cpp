@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Tools.h"
 #include "metadata/Id3v1Tag.h"
 
 namespace
@@ -189,8 +190,8 @@ TEST_F(Id3v1TagTest, IndependentReaderSeesTheFields)
 #ifdef _WIN32
     GTEST_SKIP() << "the reader runs on the Linux side only";
 #else
-    if (std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-mutagen is not installed";
+    WX_REQUIRE_CHECKER(std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") == 0,
+                       "/usr/bin/python3 with mutagen (Debian: python3-mutagen)");
 #endif
 
     m_tag.uTrack = 5;

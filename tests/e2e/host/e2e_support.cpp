@@ -112,6 +112,16 @@ std::optional<std::string> FindProgram(const std::string& sName)
     return std::nullopt;
 }
 
+std::string CheckerName(const std::string& sProgram)
+{
+    static const std::map<std::string, std::string> k_packages = {
+        {"ffprobe", "ffmpeg"},  {"ffmpeg", "ffmpeg"},       {"mpg123", "mpg123"},
+        {"script", "bsdutils"}, {"setpriv", "util-linux"}, {"unshare", "util-linux"},
+    };
+    const auto it = k_packages.find(sProgram);
+    return sProgram + (it != k_packages.end() ? " (Debian: " + it->second + ")" : std::string());
+}
+
 bool HaveMutagen()
 {
     static const bool k_bHave = access("/usr/bin/python3", X_OK) == 0 &&

@@ -30,6 +30,8 @@ SRun RunProgram(const std::vector<std::string>& argv,
 
 // The full path of a program on PATH, or nothing.
 std::optional<std::string> FindProgram(const std::string& sName);
+// "ffprobe (Debian: ffmpeg)": a program and the package that has it.
+std::string CheckerName(const std::string& sProgram);
 // True when /usr/bin/python3 can import mutagen.
 bool HaveMutagen();
 

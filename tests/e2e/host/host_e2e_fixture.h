@@ -6,24 +6,17 @@
 
 #include <sndfile.h>
 
+#include "Tools.h"
 #include "e2e_support.h"
 
 namespace e2e
 {
 
-// Skips the test when a checker is missing (CI installs all of them).
-#define WX_REQUIRE_PROGRAM(name)                                                                      \
-    do                                                                                               \
-    {                                                                                                \
-        if (!::e2e::FindProgram(name))                                                               \
-            GTEST_SKIP() << name << " is not installed (Debian: ffmpeg, mpg123); skipping this check"; \
-    } while (0)
-#define WX_REQUIRE_MUTAGEN()                                                                         \
-    do                                                                                               \
-    {                                                                                                \
-        if (!::e2e::HaveMutagen())                                                                   \
-            GTEST_SKIP() << "/usr/bin/python3 with mutagen is not installed (Debian: python3-mutagen)"; \
-    } while (0)
+// A checker that is missing fails the test in CI and skips it elsewhere
+// (the rule of tests/support/Tools.h).
+#define WX_REQUIRE_PROGRAM(name) WX_REQUIRE_CHECKER(::e2e::FindProgram(name).has_value(), ::e2e::CheckerName(name))
+#define WX_REQUIRE_MUTAGEN() \
+    WX_REQUIRE_CHECKER(::e2e::HaveMutagen(), "/usr/bin/python3 with mutagen (Debian: python3-mutagen)")
 
 class HostE2ETest : public ::testing::Test
 {
