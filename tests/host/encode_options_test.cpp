@@ -33,6 +33,30 @@ TEST(EncodeOptionsTest, TakesInputsOutputTagsAndHostOptions)
     EXPECT_EQ(o.iJobs, 2);
     EXPECT_EQ(o.wLanguageId, 0x0407);
     EXPECT_EQ(o.sModule, "/x/m.so");
+    EXPECT_EQ(o.eOverwrite, EOverwrite::ask);
+    EXPECT_FALSE(o.bKeepPartial);
+}
+
+TEST(EncodeOptionsTest, OverwriteChoicesAndTheStandardStreams)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        EOverwrite eOverwrite;
+    } aCases[] = {
+        {{"a.wav", "-y"}, EOverwrite::always},
+        {{"a.wav", "--overwrite"}, EOverwrite::always},
+        {{"-n", "a.wav"}, EOverwrite::never},
+        {{"a.wav", "--no-overwrite", "-n"}, EOverwrite::never},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(Parse(c.args).eOverwrite, c.eOverwrite) << c.args[1];
+
+    // "-" alone is an input (standard input) and a value of -o (standard output).
+    const SEncodeOptions o = Parse({"-", "-o", "-", "--keep-partial"});
+    EXPECT_EQ(o.aInputs, std::vector<std::string>{"-"});
+    EXPECT_EQ(o.sOutput, "-");
+    EXPECT_TRUE(o.bKeepPartial);
 }
 
 TEST(EncodeOptionsTest, RefusesBadValuesWithOneLineReasons)
@@ -43,6 +67,7 @@ TEST(EncodeOptionsTest, RefusesBadValuesWithOneLineReasons)
         {"a.wav", "--track", "256"},  {"a.wav", "--track", "-1"},   {"a.wav", "-j", "0"},
         {"a.wav", "--lang", "xx"},    {"a.wav", "--title"},         {"a.wav", "--bogus"},
         {"a.wav", "--crc=1"},         {"a.wav", "--cbr", "128", "--vbr", "2"},
+        {"a.wav", "-y", "-n"},        {"a.wav", "-yes"},            {"a.wav", "--keep-partial=1"},
     };
     for (const auto& args : aBad)
     {

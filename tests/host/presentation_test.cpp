@@ -51,6 +51,9 @@ TEST(SummaryTest, OneLineWithDurationModeFormatAndSize)
     result.settings.ChannelMode = 1;
     result.nBytes = 999;
     EXPECT_EQ(FormatSummary("b.mp3", result), "b.mp3: 0:06.5, VBR level 2, 44100 Hz joint stereo, 999 bytes");
+    // An output that is no file (standard output, a device) has no size to tell.
+    result.nBytes.reset();
+    EXPECT_EQ(FormatSummary("/dev/null", result), "/dev/null: 0:06.5, VBR level 2, 44100 Hz joint stereo");
 
     EXPECT_EQ(FormatDuration(0.04), "0:00.0");
     EXPECT_EQ(FormatDuration(59.96), "1:00.0");

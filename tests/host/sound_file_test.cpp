@@ -146,6 +146,79 @@ TEST_F(SoundFileTest, TagsComeOutAsUtf8WhateverTheFileStored)
     EXPECT_EQ(latin.Tag(SF_STR_TITLE), "Caf\xC3\xA9");
 }
 
+// A file cut short: WAV and AIFF readers stop at the end of the bytes
+// without an error, so the header's length tells; FLAC's decoder fails. The
+// frames before the end are delivered either way.
+TEST_F(SoundFileTest, FilesCutShortTellWhereTheyEnd)
+{
+    constexpr int k_nFrames = 10000;
+    const struct
+    {
+        const char* pszName;
+        int iFormat;
+        int iChannels;
+        int nBytesPerFrame;  // 0: compressed, cut at 60 % of the file
+        bool bFails;
+    } aCases[] = {
+        {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4, false},
+        {"cut24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 3, false},
+        {"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 4, false},
+        {"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 0, true},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const fs::path path = Write(c.pszName, c.iFormat, c.iChannels, 44100, k_nFrames);
+        const uintmax_t nSize = fs::file_size(path);
+        // Whole files say what they hold.
+        {
+            CSoundFile whole;
+            std::string sError;
+            ASSERT_TRUE(whole.Open(path, sError)) << sError;
+            EXPECT_EQ(whole.DeclaredFrames(), k_nFrames);
+        }
+        // 7000 frames' worth of bytes less.
+        fs::resize_file(path, c.nBytesPerFrame > 0 ? nSize - static_cast<uintmax_t>(7000 * c.nBytesPerFrame)
+                                                    : nSize * 6 / 10);
+        CSoundFile file;
+        std::string sError;
+        ASSERT_TRUE(file.Open(path, sError)) << sError;
+        EXPECT_EQ(file.DeclaredFrames(), k_nFrames);
+        std::vector<float> aFrames(static_cast<size_t>(1024 * c.iChannels));
+        int64_t nDelivered = 0;
+        for (size_t n; (n = file.ReadFrames(aFrames.data(), 1024)) > 0;)
+            nDelivered += static_cast<int64_t>(n);
+        EXPECT_EQ(nDelivered, file.FramesRead());
+        EXPECT_EQ(file.Failed(), c.bFails) << file.ReadError();
+        if (c.nBytesPerFrame > 0)
+        {
+            EXPECT_EQ(file.FramesRead(), 3000);
+        }
+        else
+        {
+            EXPECT_GT(file.FramesRead(), 0);
+            EXPECT_LT(file.FramesRead(), k_nFrames);
+            EXPECT_EQ(file.ReadError().find("Error"), std::string::npos) << file.ReadError();
+        }
+    }
+}
+
+TEST(DeclaredAudioBytesTest, OnlyAHeaderThatPromisesMoreThanTheFileHolds)
+{
+    const std::pair<const char*, uint64_t> aCases[] = {
+        {"RIFF : 529236 (should be 299992)\nWAVE\nfmt  : 16\ndata : 529200 (should be 299956)\nEnd\n", 529200},
+        {"FORM : 529246 (should be 199992)\n AIFF\n COMM : 18\n SSND : 529208 (should be 199954)\n", 529200},
+        // What the file holds, and more: nothing is missing.
+        {"data : 529200\nEnd\n", 0},
+        {"data : 1000 (should be 2000)\n", 0},
+        // A writer that could not seek back: the length is unknown.
+        {"data : 4294967295 (should be 529200)\n", 0},
+        {"", 0},
+    };
+    for (const auto& [pszLog, nExpected] : aCases)
+        EXPECT_EQ(DeclaredAudioBytesOfLog(pszLog), nExpected) << pszLog;
+}
+
 TEST_F(SoundFileTest, FilesThatAreNoAudioAreRefusedWithAReason)
 {
     std::ofstream(dir / "text.wav") << "this is not audio at all, only text";
