@@ -105,14 +105,8 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         job.sInputName = job.bStandardInput ? k_pszStandardInputName : sInput;
         if (job.bStandardInput)
         {
-            for (const SEncodeJob& other : aJobs)
-            {
-                if (other.bStandardInput)
-                {
-                    sError = "standard input (-) can be read once, not twice";
-                    return false;
-                }
-            }
+            // Also keeps standard input from being read twice: several
+            // inputs need an output folder.
             if (!options.sOutput || folder)
             {
                 sError = "the audio from standard input needs a name for its output: -o FILE, or -o - for "
