@@ -246,20 +246,20 @@ TEST_F(RegistryCacheTest, EveryChangeByOthersIsSeen)
 // older one than a read before it on the same thread, and never an error.
 TEST_F(RegistryCacheTest, ThreadsReadingWhileOthersSaveSeeEveryValueInOrder)
 {
+    constexpr const char* k_apszWriters[] = {"w0", "w1"};  // each writer's value
     constexpr int k_cWriters = 2;
     constexpr int k_cReaders = 4;
     constexpr DWORD k_dwLast = 40;
     for (int iWriter = 0; iWriter < k_cWriters; ++iWriter)
-        ASSERT_EQ(SetDword("Software\\Race", ("w" + std::to_string(iWriter)).c_str(), 0), ERROR_SUCCESS);
+        ASSERT_EQ(SetDword("Software\\Race", k_apszWriters[iWriter], 0), ERROR_SUCCESS);
     std::atomic<int> cFaults{0};
     std::atomic<int> cWritersDone{0};
     std::vector<std::thread> threads;
     for (int iWriter = 0; iWriter < k_cWriters; ++iWriter)
     {
         threads.emplace_back([&, iWriter] {
-            const std::string sName = "w" + std::to_string(iWriter);
             for (DWORD dwValue = 1; dwValue <= k_dwLast; ++dwValue)
-                cFaults += SetDword("Software\\Race", sName.c_str(), dwValue) != ERROR_SUCCESS;
+                cFaults += SetDword("Software\\Race", k_apszWriters[iWriter], dwValue) != ERROR_SUCCESS;
             ++cWritersDone;
         });
     }
@@ -271,7 +271,7 @@ TEST_F(RegistryCacheTest, ThreadsReadingWhileOthersSaveSeeEveryValueInOrder)
             {
                 for (int iWriter = 0; iWriter < k_cWriters; ++iWriter)
                 {
-                    const std::string sValue = Query("Software\\Race", ("w" + std::to_string(iWriter)).c_str());
+                    const std::string sValue = Query("Software\\Race", k_apszWriters[iWriter]);
                     const DWORD dwValue = sValue.starts_with("error") ? k_dwLast + 1 : std::stoul(sValue);
                     cFaults += dwValue > k_dwLast || dwValue < adwSeen[iWriter];
                     adwSeen[iWriter] = dwValue;
@@ -283,7 +283,7 @@ TEST_F(RegistryCacheTest, ThreadsReadingWhileOthersSaveSeeEveryValueInOrder)
         thread.join();
     EXPECT_EQ(cFaults.load(), 0);
     for (int iWriter = 0; iWriter < k_cWriters; ++iWriter)
-        EXPECT_EQ(Query("Software\\Race", ("w" + std::to_string(iWriter)).c_str()), std::to_string(k_dwLast));
+        EXPECT_EQ(Query("Software\\Race", k_apszWriters[iWriter]), std::to_string(k_dwLast));
 }
 
 }  // namespace
