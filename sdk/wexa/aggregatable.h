@@ -19,3 +19,4 @@ struct IAggregatable : public IUnknown
     virtual ULONG WXCALL InnerAddRef() = 0;
     virtual ULONG WXCALL InnerRelease() = 0;
 };
+WX_INTERFACE_ID(IAggregatable, IID_IAggregatable);

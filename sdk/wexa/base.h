@@ -17,6 +17,22 @@ typedef char16_t WXCHAR;
 #define WXCALL
 #endif
 
+// The identifier of an interface, declared beside the interface with
+// WX_INTERFACE_ID, so that code that names an interface type finds its
+// identifier: IidOf<IProcess> is IID_IProcess.
+template <class TInterface>
+struct TInterfaceId;
+#define WX_INTERFACE_ID(TInterface, iid)                 \
+    template <>                                          \
+    struct TInterfaceId<TInterface>                      \
+    {                                                    \
+        static constexpr const IID& value = iid;         \
+    }
+template <class TInterface>
+inline constexpr const IID& IidOf = TInterfaceId<TInterface>::value;
+
+WX_INTERFACE_ID(IUnknown, IID_IUnknown);
+
 // Result codes that QueryInterface produces.
 inline constexpr HRESULT WX_S_OK = 0;
 inline constexpr HRESULT WX_E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);

@@ -29,11 +29,13 @@ struct IAudioComponent : public IUnknown
     // The host is done with the component.
     virtual bool WXCALL Exit() = 0;
 };
+WX_INTERFACE_ID(IAudioComponent, IID_IAudioComponent);
 
 struct IAudioComponentW : public IAudioComponent
 {
     virtual const WXCHAR* WXCALL GetNameW() = 0;
 };
+WX_INTERFACE_ID(IAudioComponentW, IID_IAudioComponentW);
 
 struct IVendorInfo : public IUnknown
 {
@@ -42,11 +44,13 @@ struct IVendorInfo : public IUnknown
     // Modal; runs on the caller's thread and returns when the box is closed.
     virtual void WXCALL ShowAboutBox() = 0;
 };
+WX_INTERFACE_ID(IVendorInfo, IID_IVendorInfo);
 
 struct IVendorInfoW : public IVendorInfo
 {
     virtual const WXCHAR* WXCALL GetVendorNameW() = 0;
 };
+WX_INTERFACE_ID(IVendorInfoW, IID_IVendorInfoW);
 
 struct IComponentEnum : public IUnknown
 {
@@ -54,3 +58,4 @@ struct IComponentEnum : public IUnknown
     // Stores the component with one reference; false and null for an index out of range.
     virtual bool WXCALL GetComponent(int32_t iIndex, IAudioComponent** ppComponent) = 0;
 };
+WX_INTERFACE_ID(IComponentEnum, IID_IComponentEnum);

@@ -15,8 +15,10 @@ struct IExtEnum : public IUnknown
     // Null for an index out of range.
     virtual const char* WXCALL GetExt(int32_t iIndex) = 0;
 };
+WX_INTERFACE_ID(IExtEnum, IID_IExtEnum);
 
 struct IExtEnumW : public IExtEnum
 {
     virtual const WXCHAR* WXCALL GetExtW(int32_t iIndex) = 0;
 };
+WX_INTERFACE_ID(IExtEnumW, IID_IExtEnumW);

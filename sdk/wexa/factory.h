@@ -36,15 +36,18 @@ struct IURLSupport : public IUnknown
 struct IURLAudioTargetFactory : public IAudioTargetFactory, public IURLSupport
 {
 };
+WX_INTERFACE_ID(IURLAudioTargetFactory, IID_IURLAudioTargetFactory);
 
 struct IConfigurable : public IUnknown
 {
     // Modal settings dialog over the factory's settings; true on OK.
     virtual bool WXCALL Configure() = 0;
 };
+WX_INTERFACE_ID(IConfigurable, IID_IConfigurable);
 
 struct IIdentifiable : public IUnknown
 {
     // Copies the identity into the buffer when it is not null; returns the buffer.
     virtual GUID* WXCALL GetIdentifier(GUID* pId) = 0;
 };
+WX_INTERFACE_ID(IIdentifiable, IID_IIdentifiable);

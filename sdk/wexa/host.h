@@ -18,6 +18,7 @@ struct IHostRegistryPath : public IUnknown
     virtual void WXCALL SetSecondKeyName(const char* pszName) = 0;
     virtual const char* WXCALL GetSecondKeyName() = 0;
 };
+WX_INTERFACE_ID(IHostRegistryPath, IID_IHostRegistryPath);
 
 struct IHostLanguage : public IUnknown
 {
@@ -25,3 +26,4 @@ struct IHostLanguage : public IUnknown
     // Low 16 bits: a Windows language identifier such as 0x0409.
     virtual uint32_t WXCALL GetLanguageId() = 0;
 };
+WX_INTERFACE_ID(IHostLanguage, IID_IHostLanguage);

@@ -43,6 +43,7 @@ struct IInfoWriter : public IUnknown
     // A genre name (any letter case) or its number in decimal digits.
     virtual void WXCALL SetGenre(const char* pszGenre) = 0;
 };
+WX_INTERFACE_ID(IInfoWriter, IID_IInfoWriter);
 
 struct IInfoWriterW : public IUnknown
 {
@@ -52,15 +53,18 @@ struct IInfoWriterW : public IUnknown
     virtual void WXCALL SetYearW(const WXCHAR* pszYear) = 0;
     virtual void WXCALL SetGenreW(const WXCHAR* pszGenre) = 0;
 };
+WX_INTERFACE_ID(IInfoWriterW, IID_IInfoWriterW);
 
 struct IComment : public IUnknown
 {
     virtual const char* WXCALL GetComment() = 0;
     virtual void WXCALL SetComment(const char* pszComment) = 0;
 };
+WX_INTERFACE_ID(IComment, IID_IComment);
 
 struct ICommentW : public IUnknown
 {
     virtual const WXCHAR* WXCALL GetCommentW() = 0;
     virtual void WXCALL SetCommentW(const WXCHAR* pszComment) = 0;
 };
+WX_INTERFACE_ID(ICommentW, IID_ICommentW);

@@ -29,3 +29,4 @@ struct IGetMp3EncSet : public IUnknown
     // Valid as long as the target lives; read at Open.
     virtual SMp3EncSet* WXCALL GetMp3EncSet() = 0;
 };
+WX_INTERFACE_ID(IGetMp3EncSet, IID_IGetMp3EncSet);

@@ -18,6 +18,7 @@ struct IStatus : public IUnknown
     virtual uint32_t WXCALL GetCode() = 0;
     virtual uint32_t WXCALL GetSubCode() = 0;
 };
+WX_INTERFACE_ID(IStatus, IID_IStatus);
 
 struct IStatusW : public IStatus
 {
@@ -29,3 +30,4 @@ struct IStatusCategory : public IUnknown
 {
     virtual uint32_t WXCALL GetCategory() = 0;
 };
+WX_INTERFACE_ID(IStatusCategory, IID_IStatusCategory);

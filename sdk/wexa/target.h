@@ -31,6 +31,7 @@ struct IAudioItem : public IUnknown
     virtual int32_t WXCALL GetItemData() = 0;
     virtual int32_t WXCALL SetItemData(int32_t iData) = 0;
 };
+WX_INTERFACE_ID(IAudioItem, IID_IAudioItem);
 
 struct IProcess : public IUnknown
 {
@@ -39,6 +40,7 @@ struct IProcess : public IUnknown
     virtual bool WXCALL Close(void* pReserved) = 0;
     virtual int32_t WXCALL IsOpen() = 0;
 };
+WX_INTERFACE_ID(IProcess, IID_IProcess);
 
 struct IAudioRawWriter : public IUnknown
 {
@@ -51,6 +53,7 @@ struct IAudioRawWriter : public IUnknown
     virtual SAudioFormat WXCALL GetFormat() = 0;
 #endif
 };
+WX_INTERFACE_ID(IAudioRawWriter, IID_IAudioRawWriter);
 
 // The target's format, whichever form the platform's table gives it in.
 // Every caller goes through this, so no call site depends on the form.
@@ -72,3 +75,4 @@ struct ITrackNumber : public IUnknown
     // Accepts -1 (clear) ... 254.
     virtual bool WXCALL SetTrackNumber(int32_t iTrack) = 0;
 };
+WX_INTERFACE_ID(ITrackNumber, IID_ITrackNumber);

@@ -27,9 +27,11 @@ struct IURLHolder : public IUnknown
     virtual const char* WXCALL GetURL() = 0;
     virtual int32_t WXCALL GetURLKind() = 0;
 };
+WX_INTERFACE_ID(IURLHolder, IID_IURLHolder);
 
 struct IURLHolderW : public IURLHolder
 {
     virtual const WXCHAR* WXCALL GetURLW() = 0;
     virtual bool WXCALL SetURLW(const WXCHAR* pszURL, IStatus** ppStatus) = 0;
 };
+WX_INTERFACE_ID(IURLHolderW, IID_IURLHolderW);

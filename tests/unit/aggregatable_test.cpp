@@ -8,14 +8,16 @@
 #include "frame/Aggregatable.h"
 #include "frame/InterfaceTable.h"
 
-namespace
-{
-
+// An interface of the test's own, declared as the contract declares its own.
 struct IProbe : public IUnknown
 {
     virtual int WXCALL Probe() = 0;
 };
-constexpr GUID IID_IProbe = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+inline constexpr GUID IID_IProbe = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+WX_INTERFACE_ID(IProbe, IID_IProbe);
+
+namespace
+{
 
 // A heap or static aggregatable object with one interface of its own.
 class CProbe : public CAggregatable, public IProbe
@@ -33,12 +35,8 @@ public:
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override
     {
-        static constexpr TInterfaceEntry<CProbe> k_a[] = {
-            {&IID_IUnknown, &InterfaceOf<CProbe, IAggregatable>},
-            {&IID_IAggregatable, &InterfaceOf<CProbe, IAggregatable>},
-            {&IID_IProbe, &InterfaceOf<CProbe, IProbe>},
-        };
-        return LookupInterface(this, k_a, iid, ppv);
+        return TInterfaceTable<TEntry<IUnknown, IAggregatable>, TEntry<IAggregatable>, TEntry<IProbe>>::Lookup(this, iid,
+                                                                                                           ppv);
     }
     int WXCALL Probe() override { return 42; }
     LONG Count() const { return m_lRefCount; }
@@ -54,7 +52,7 @@ public:
     HRESULT WXCALL QueryInterface(const IID& iid, void** ppv) override
     {
         ++m_nQueries;
-        if (IsSameIid(iid, IID_IUnknown))
+        if (IsEqualIID(iid, IID_IUnknown))
         {
             *ppv = this;
             AddRef();

@@ -1,9 +1,11 @@
-// The module's static objects, in the order in which they are built at load;
-// unload destroys them in reverse order, whatever their reference counts.
+// The module's composition root: its static objects, in the order in which
+// they are built at load (unload destroys them in reverse order, whatever
+// their reference counts), and the components its primary object lists.
 #include <afxwin.h>
 
-#include "MainEnum.h"
-#include "Mp3LameApp.h"
+#include "frame/MainEnum.h"
+#include "frame/ModuleComponents.h"
+#include "frame/Mp3LameApp.h"
 #include "target/Mp3TgtFactory.h"
 
 namespace
@@ -24,4 +26,14 @@ CMainEnum& TheMainEnum()
 CMp3TgtFactory& TheMp3TgtFactory()
 {
     return g_mp3TgtFactory;
+}
+
+int32_t ModuleComponentCount()
+{
+    return 1;
+}
+
+IAudioComponent* ModuleComponent(int32_t iIndex)
+{
+    return iIndex == 0 ? g_mp3TgtFactory.AsAudioComponent() : nullptr;
 }

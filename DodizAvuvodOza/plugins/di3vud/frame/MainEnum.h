@@ -6,27 +6,22 @@
 #include <windows.h>
 
 #include "AudioComponent.h"
+#include "ComObject.h"
+#include "InterfaceTable.h"
 
-class CMainEnum : public CAudioComponent, public IComponentEnum
+class CMainEnum final : public TComObject<CMainEnum, TModuleLifetimeCount, CAudioComponent, IComponentEnum>
 {
 public:
     CMainEnum();
 
-    HRESULT WXCALL QueryInterface(const IID& iid, void** ppv) override;
-    ULONG WXCALL AddRef() override;
-    // Never deletes and does not stop at zero.
-    ULONG WXCALL Release() override;
+    using TInterfaces = TInterfaceTable<TEntry<IUnknown, IAudioComponentW>, TEntry<IAudioComponent, IAudioComponentW>,
+                                        TEntry<IAudioComponentW>, TEntry<IComponentEnum>>;
 
     // Replaces the module-wide host context, null included.
     bool WXCALL Init(IUnknown* pHostContext, IStatus** ppStatus) override;
 
     int32_t WXCALL GetCount() override;
     bool WXCALL GetComponent(int32_t iIndex, IAudioComponent** ppComponent) override;
-
-    LONG GetRefCount() const;
-
-private:
-    LONG m_lRefCount = 0;
 };
 
 // The module's primary object.

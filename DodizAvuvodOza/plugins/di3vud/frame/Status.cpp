@@ -2,40 +2,8 @@
 
 #include <new>
 
-#include "InterfaceTable.h"
-
 CStatus::CStatus(uint32_t uCode) : m_uCode(uCode)
 {
-}
-
-HRESULT WXCALL CStatus::QueryInterface(const IID& iid, void** ppv)
-{
-    static constexpr TInterfaceEntry<CStatus> k_aInterfaces[] = {
-        {&IID_IUnknown, &InterfaceOf<CStatus, IStatusW>},
-        {&IID_IStatus, &InterfaceOf<CStatus, IStatusW>},
-    };
-    static constexpr TInterfaceEntry<CStatus> k_aWithCategory[] = {
-        {&IID_IUnknown, &InterfaceOf<CStatus, IStatusW>},
-        {&IID_IStatus, &InterfaceOf<CStatus, IStatusW>},
-        {&IID_IStatusCategory, &InterfaceOf<CStatus, IStatusCategory>},
-    };
-    // The category interface exists only while there is a category.
-    if (m_uCategory != 0)
-        return LookupInterface(this, k_aWithCategory, iid, ppv);
-    return LookupInterface(this, k_aInterfaces, iid, ppv);
-}
-
-ULONG WXCALL CStatus::AddRef()
-{
-    return static_cast<ULONG>(InterlockedIncrement(&m_lRefCount));
-}
-
-ULONG WXCALL CStatus::Release()
-{
-    const LONG lCount = InterlockedDecrement(&m_lRefCount);
-    if (lCount == 0)
-        delete this;
-    return static_cast<ULONG>(lCount);
 }
 
 const char* WXCALL CStatus::GetText()

@@ -7,17 +7,19 @@
 #include <afx.h>
 #include <wexa/status.h>
 
-class CStatus final : public IStatusW, public IStatusCategory
+#include "ComObject.h"
+#include "InterfaceTable.h"
+
+class CStatus final : public TComObject<CStatus, THeapCount, IStatusW, IStatusCategory>
 {
 public:
     // Count 1, the creator's reference, which passes to the caller.
     explicit CStatus(uint32_t uCode);
-    CStatus(const CStatus&) = delete;
-    CStatus& operator=(const CStatus&) = delete;
 
-    HRESULT WXCALL QueryInterface(const IID& iid, void** ppv) override;
-    ULONG WXCALL AddRef() override;
-    ULONG WXCALL Release() override;
+    // The category interface exists only while there is a category.
+    bool HasCategory() const { return m_uCategory != 0; }
+    using TInterfaces = TInterfaceTable<TEntry<IUnknown, IStatusW>, TEntry<IStatus, IStatusW>,
+                                        TEntryWhile<&CStatus::HasCategory, IStatusCategory>>;
 
     const char* WXCALL GetText() override;
     uint32_t WXCALL GetCode() override;
@@ -26,9 +28,9 @@ public:
     uint32_t WXCALL GetCategory() override;
 
 private:
+    friend class TComObject<CStatus, THeapCount, IStatusW, IStatusCategory>;
     ~CStatus() = default;
 
-    LONG m_lRefCount = 1;
     uint32_t m_uSubCode = 0;
     uint32_t m_uCode;
     uint32_t m_uCategory = 0;

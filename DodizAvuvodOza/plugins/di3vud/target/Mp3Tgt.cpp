@@ -53,23 +53,7 @@ CMp3Tgt::~CMp3Tgt()
 
 HRESULT WXCALL CMp3Tgt::InnerQueryInterface(const IID& iid, void** ppv)
 {
-    using T = CMp3Tgt;
-    static constexpr TInterfaceEntry<T> k_aInterfaces[] = {
-        {&IID_IUnknown, &InterfaceOf<T, IAggregatable>},
-        {&IID_IAggregatable, &InterfaceOf<T, IAggregatable>},
-        {&IID_IURLHolder, &InterfaceOf<T, IURLHolderW>},
-        {&IID_IURLHolderW, &InterfaceOf<T, IURLHolderW>},
-        {&IID_IInfoWriter, &InterfaceOf<T, IInfoWriter>},
-        {&IID_IInfoWriterW, &InterfaceOf<T, IInfoWriterW>},
-        {&IID_IComment, &InterfaceOf<T, IComment>},
-        {&IID_ICommentW, &InterfaceOf<T, ICommentW>},
-        {&IID_IAudioItem, &InterfaceOf<T, IAudioItem>},
-        {&IID_IProcess, &InterfaceOf<T, IProcess>},
-        {&IID_IAudioRawWriter, &InterfaceOf<T, IAudioRawWriter>},
-        {&IID_ITrackNumber, &InterfaceOf<T, ITrackNumber>},
-        {&IID_IGetMp3EncSet, &InterfaceOf<T, IGetMp3EncSet>},
-    };
-    return LookupInterface(this, k_aInterfaces, iid, ppv);
+    return TInterfaces::Lookup(this, iid, ppv);
 }
 
 bool WXCALL CMp3Tgt::GetOwnerComponent(IAudioComponent** ppOwner)

@@ -13,6 +13,7 @@
 
 #include "LameApi.h"
 #include "frame/Aggregatable.h"
+#include "frame/InterfaceTable.h"
 #include "locations/URLHolder.h"
 #include "metadata/Id3v1Tag.h"
 #include "metadata/InfoReaderWriter.h"
@@ -33,6 +34,21 @@ public:
             const SLameApi& lame = RealLameApi());
     // Finishes a file that is still open, as Close would.
     ~CMp3Tgt() override;
+
+    // What the object answers, and with which of its parts.
+    using TInterfaces = TInterfaceTable<TEntry<IUnknown, IAggregatable>,
+                                        TEntry<IAggregatable>,
+                                        TEntry<IURLHolder, IURLHolderW>,
+                                        TEntry<IURLHolderW>,
+                                        TEntry<IInfoWriter>,
+                                        TEntry<IInfoWriterW>,
+                                        TEntry<IComment>,
+                                        TEntry<ICommentW>,
+                                        TEntry<IAudioItem>,
+                                        TEntry<IProcess>,
+                                        TEntry<IAudioRawWriter>,
+                                        TEntry<ITrackNumber>,
+                                        TEntry<IGetMp3EncSet>>;
 
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override;

@@ -41,21 +41,7 @@ CMp3TgtFactory::~CMp3TgtFactory()
 
 HRESULT WXCALL CMp3TgtFactory::InnerQueryInterface(const IID& iid, void** ppv)
 {
-    using T = CMp3TgtFactory;
-    static constexpr TInterfaceEntry<T> k_aInterfaces[] = {
-        {&IID_IUnknown, &InterfaceOf<T, IAggregatable>},
-        {&IID_IAggregatable, &InterfaceOf<T, IAggregatable>},
-        {&IID_IExtEnum, &InterfaceOf<T, IExtEnumW>},
-        {&IID_IExtEnumW, &InterfaceOf<T, IExtEnumW>},
-        {&IID_IAudioComponent, &InterfaceOf<T, IAudioComponentW>},
-        {&IID_IAudioComponentW, &InterfaceOf<T, IAudioComponentW>},
-        {&IID_IVendorInfo, &InterfaceOf<T, IVendorInfoW>},
-        {&IID_IVendorInfoW, &InterfaceOf<T, IVendorInfoW>},
-        {&IID_IURLAudioTargetFactory, &InterfaceOf<T, IURLAudioTargetFactory>},
-        {&IID_IConfigurable, &InterfaceOf<T, IConfigurable>},
-        {&IID_IIdentifiable, &InterfaceOf<T, IIdentifiable>},
-    };
-    return LookupInterface(this, k_aInterfaces, iid, ppv);
+    return TInterfaces::Lookup(this, iid, ppv);
 }
 
 bool WXCALL CMp3TgtFactory::Init(IUnknown* pHostContext, IStatus** ppStatus)

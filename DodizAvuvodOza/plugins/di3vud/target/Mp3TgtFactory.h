@@ -5,6 +5,7 @@
 #include <wexa/factory.h>
 
 #include "frame/Aggregatable.h"
+#include "frame/InterfaceTable.h"
 #include "frame/AudioComponent.h"
 #include "locations/ExtEnum.h"
 
@@ -20,6 +21,19 @@ class CMp3TgtFactory : public CAggregatable,
 public:
     CMp3TgtFactory();
     ~CMp3TgtFactory() override;
+
+    // What the object answers, and with which of its parts.
+    using TInterfaces = TInterfaceTable<TEntry<IUnknown, IAggregatable>,
+                                        TEntry<IAggregatable>,
+                                        TEntry<IExtEnum, IExtEnumW>,
+                                        TEntry<IExtEnumW>,
+                                        TEntry<IAudioComponent, IAudioComponentW>,
+                                        TEntry<IAudioComponentW>,
+                                        TEntry<IVendorInfo, IVendorInfoW>,
+                                        TEntry<IVendorInfoW>,
+                                        TEntry<IURLAudioTargetFactory>,
+                                        TEntry<IConfigurable>,
+                                        TEntry<IIdentifiable>>;
 
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override;

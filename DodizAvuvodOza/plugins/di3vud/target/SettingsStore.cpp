@@ -62,7 +62,7 @@ void LoadOrSaveSettings(ESettingsDirection eDirection, IAudioComponent& componen
     if (pHostContext == nullptr)
         return;
     IHostRegistryPath* pRegistryPath = nullptr;
-    if (pHostContext->QueryInterface(IID_IHostRegistryPath, reinterpret_cast<void**>(&pRegistryPath)) != WX_S_OK ||
+    if (pHostContext->QueryInterface(IID_IHostRegistryPath, reinterpret_cast<void**>(&pRegistryPath)) != S_OK ||
         pRegistryPath == nullptr)
         return;
     SMp3EncSet& settings = *prototype.GetMp3EncSet();
