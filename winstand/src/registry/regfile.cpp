@@ -163,7 +163,8 @@ void RemoveStaleTemporaries(const SRegFile& file, int iFolderFd)
     {
         if (!IsTemporaryName(pEntry->d_name, file.sName))
             continue;
-        const CFd temporary(openat(iFolderFd, pEntry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        const CFd temporary(
+            openat(iFolderFd, pEntry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat st{};
         if (!temporary.IsOpen() || fstat(temporary.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
             flock(temporary.Get(), LOCK_EX | LOCK_NB) != 0)

@@ -52,7 +52,9 @@ public:
         if (dwError != ERROR_SUCCESS)
             return dwError;
         CFd lock;
-        dwError = LockRegistryFile(file, lock, m_bLockWasBusy);
+        bool bBusy = m_sBusyLock == file.sPath;
+        dwError = LockRegistryFile(file, lock, bBusy);
+        m_sBusyLock = bBusy ? file.sPath : std::string();
         if (dwError != ERROR_SUCCESS)
             return dwError;
 
@@ -129,7 +131,7 @@ private:
     }
 
     std::mutex m_changeMutex;
-    bool m_bLockWasBusy = false;  // under m_changeMutex
+    std::string m_sBusyLock;  // the file whose lock a wait ran out on, under m_changeMutex
 
     std::mutex m_cacheMutex;  // everything below
     bool m_bValid = false;
