@@ -5,6 +5,7 @@
 // stand-in's headers, which follow the same memory layout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unknwn.h>
 
@@ -16,6 +17,13 @@ typedef wchar_t WXCHAR;
 typedef char16_t WXCHAR;
 #define WXCALL
 #endif
+
+// The identifier's layout, compared byte for byte across the interface.
+static_assert(sizeof(GUID) == 16);
+static_assert(offsetof(GUID, Data1) == 0);
+static_assert(offsetof(GUID, Data2) == 4);
+static_assert(offsetof(GUID, Data3) == 6);
+static_assert(offsetof(GUID, Data4) == 8);
 
 // The identifier of an interface, declared beside the interface with
 // WX_INTERFACE_ID, so that code that names an interface type finds its

@@ -1,6 +1,8 @@
 // The ten encoder settings of an MP3 target, and the interface that reaches them.
 #pragma once
 
+#include <cstddef>
+
 #include "base.h"
 
 inline constexpr GUID IID_IGetMp3EncSet = {
@@ -20,6 +22,19 @@ struct SMp3EncSet
     int32_t bWriteCRC;      // CRC protection
     int32_t ePaddingType;   // 0 "No", 1 "All", 2 "Adjust"; stored, never given to the encoder
 };
+
+// The layout the host relies on: ten 32-bit fields in this order, no padding.
+static_assert(sizeof(SMp3EncSet) == 40);
+static_assert(offsetof(SMp3EncSet, iQuality) == 0);
+static_assert(offsetof(SMp3EncSet, ChannelMode) == 4);
+static_assert(offsetof(SMp3EncSet, eBitrateMode) == 8);
+static_assert(offsetof(SMp3EncSet, iCBR) == 12);
+static_assert(offsetof(SMp3EncSet, iVBR) == 16);
+static_assert(offsetof(SMp3EncSet, bOriginal) == 20);
+static_assert(offsetof(SMp3EncSet, bPrivate) == 24);
+static_assert(offsetof(SMp3EncSet, bCopyright) == 28);
+static_assert(offsetof(SMp3EncSet, bWriteCRC) == 32);
+static_assert(offsetof(SMp3EncSet, ePaddingType) == 36);
 
 inline constexpr SMp3EncSet WX_MP3ENCSET_DEFAULTS = {5, 0, 0, 128, 5, 0, 0, 0, 0, 0};
 
