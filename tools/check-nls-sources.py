@@ -31,14 +31,8 @@ import subprocess
 import sys
 import unicodedata
 
-SECTIONS = [
-    ("enu", 1252), ("cht", 950), ("csy", 1250), ("dan", 1252), ("deu", 1252),
-    ("ell", 1253), ("esp", 1252), ("fin", 1252), ("fra", 1252), ("hun", 1250),
-    ("ita", 1252), ("jpn", 932), ("kor", 949), ("nld", 1252), ("nor", 1252),
-    ("plk", 1250), ("ptb", 1252), ("rus", 1251), ("sky", 1250), ("sve", 1252),
-    ("tha", 874), ("trk", 1254), ("slv", 1250), ("chs", 936), ("ptg", 1252),
-    ("esl", 1252),
-]
+from nlslanguages import read_languages
+
 
 ENTRY_COUNT = 44
 RESERVED = set(range(1, 10)) | {35, 36, 37}
@@ -234,7 +228,8 @@ def main():
         here, "..", "DodizAvuvodOza", "plugins", "di3vud", "resources", "nls")
     problems = []
     sections = {}
-    for code, cp in SECTIONS:
+    languages = read_languages(folder)
+    for code, cp in languages:
         path = os.path.join(folder, code + ".txt")
         entries = read_section(path, problems)
         sections[code] = entries
@@ -255,7 +250,7 @@ def main():
         problems.append("cht.txt: entries 18 and 38 must differ")
 
     lists = read_same_list(os.path.join(folder, "same-as-english.txt"), problems)
-    for code, _ in SECTIONS[1:]:
+    for code, _ in languages[1:]:
         entries = sections[code]
         actual = sorted(n for n in SAME_RANGE if entries.get(n) == english.get(n))
         listed = lists.pop(code, None)
@@ -270,7 +265,7 @@ def main():
         problems.append(f"same-as-english.txt: unknown section {code}")
 
     extra = sorted(set(f for f in os.listdir(folder) if f.endswith(".txt"))
-                   - {c + ".txt" for c, _ in SECTIONS} - {"same-as-english.txt"})
+                   - {c + ".txt" for c, _ in languages} - {"same-as-english.txt", "languages.txt"})
     for f in extra:
         problems.append(f"{f}: not a known section")
 
@@ -280,7 +275,7 @@ def main():
         print(f"{len(problems)} problem(s)")
         return 1
     how = "Python codecs and iconv" if iconv_path() else "Python codecs (iconv not found)"
-    print(f"{len(SECTIONS)} sections of {ENTRY_COUNT} entries clean; code pages checked with {how}")
+    print(f"{len(languages)} sections of {ENTRY_COUNT} entries clean; code pages checked with {how}")
     return 0
 
 

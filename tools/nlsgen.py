@@ -20,15 +20,8 @@ import subprocess
 import sys
 import tempfile
 
-# Sections in table order, with the Windows ANSI code page of each language.
-SECTIONS = [
-    ("enu", 1252), ("cht", 950), ("csy", 1250), ("dan", 1252), ("deu", 1252),
-    ("ell", 1253), ("esp", 1252), ("fin", 1252), ("fra", 1252), ("hun", 1250),
-    ("ita", 1252), ("jpn", 932), ("kor", 949), ("nld", 1252), ("nor", 1252),
-    ("plk", 1250), ("ptb", 1252), ("rus", 1251), ("sky", 1250), ("sve", 1252),
-    ("tha", 874), ("trk", 1254), ("slv", 1250), ("chs", 936), ("ptg", 1252),
-    ("esl", 1252),
-]
+from nlslanguages import read_languages
+
 ENTRY_COUNT = 44
 LINE_END = b"\0\r\n"
 SECTION_GAP = b"\n"
@@ -169,7 +162,7 @@ def build_table(source_dir):
     iconv = find_iconv()
     errors = []
     sections = []
-    for code, code_page in SECTIONS:
+    for code, code_page in read_languages(source_dir):
         path = os.path.join(source_dir, code + ".txt")
         texts, faults = parse_source(path)
         encoded, encode_faults = encode_section(iconv, path, code_page, texts) if texts else ({}, [])

@@ -17,15 +17,11 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import rc2cpp  # noqa: E402
+from nlslanguages import read_languages  # noqa: E402
 
-SECTIONS = [
-    ("enu", "cp1252"), ("cht", "cp950"), ("csy", "cp1250"), ("dan", "cp1252"), ("deu", "cp1252"),
-    ("ell", "cp1253"), ("esp", "cp1252"), ("fin", "cp1252"), ("fra", "cp1252"), ("hun", "cp1250"),
-    ("ita", "cp1252"), ("jpn", "cp932"), ("kor", "cp949"), ("nld", "cp1252"), ("nor", "cp1252"),
-    ("plk", "cp1250"), ("ptb", "cp1252"), ("rus", "cp1251"), ("sky", "cp1250"), ("sve", "cp1252"),
-    ("tha", "cp874"), ("trk", "cp1254"), ("slv", "cp1250"), ("chs", "cp936"), ("ptg", "cp1252"),
-    ("esl", "cp1252"),
-]
+# (code, codec) pairs in table order; set from the source folder's list.
+SECTIONS = []
+
 ENTRIES = 44
 LINE_END = b"\0\r\n"
 ALWAYS_EMPTY = {7, 31}
@@ -181,6 +177,7 @@ def main(argv):
     ap.add_argument("-I", dest="include_dirs", action="append", default=[])
     args = ap.parse_args(argv[1:])
 
+    SECTIONS[:] = [(code, "cp%d" % code_page) for code, code_page in read_languages(args.source_dir)]
     faults = Faults()
     with open(args.table, "rb") as f:
         data = f.read()

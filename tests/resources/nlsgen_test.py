@@ -4,16 +4,19 @@ stopping the build with a message that names the file, the entry and the
 character."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-NLSGEN = os.path.normpath(os.path.join(HERE, "..", "..", "tools", "nlsgen.py"))
+TOOLS = os.path.normpath(os.path.join(HERE, "..", "..", "tools"))
+NLSGEN = os.path.join(TOOLS, "nlsgen.py")
+sys.path.insert(0, TOOLS)
+from nlslanguages import DEFAULT_FOLDER, read_languages  # noqa: E402
 
-CODES = ["enu", "cht", "csy", "dan", "deu", "ell", "esp", "fin", "fra", "hun", "ita", "jpn", "kor", "nld", "nor",
-         "plk", "ptb", "rus", "sky", "sve", "tha", "trk", "slv", "chs", "ptg", "esl"]
+CODES = [code for code, _ in read_languages()]
 
 
 def entry_lines(texts):
@@ -25,6 +28,7 @@ class NlsGen(unittest.TestCase):
         self.tmp = tempfile.TemporaryDirectory()
         self.dir = self.tmp.name
         self.output = os.path.join(self.dir, "out", "table.bin")
+        shutil.copy(os.path.join(DEFAULT_FOLDER, "languages.txt"), self.dir)
         for code in CODES:
             self.write(code, "# %s\n\n" % code + entry_lines({}))
 
