@@ -23,13 +23,27 @@ SRun HostE2ETest::Encode(const std::vector<std::string>& args,
 {
     std::vector<std::string> argv = {WX_HOST_BINARY, "encode"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::pair<std::string, std::string>> allEnv = {
+    return RunProgram(argv, HostEnvironment(env));
+}
+
+TEnvironment HostE2ETest::HostEnvironment(const TEnvironment& env) const
+{
+    TEnvironment allEnv = {
         {"WEXA_HKCU", RegistryFile().string()},
         {"XDG_CONFIG_HOME", (m_dir / "config").string()},
         {"LC_ALL", "en_US.UTF-8"},
+        {"WX_HOST", WX_HOST_BINARY},
     };
     allEnv.insert(allEnv.end(), env.begin(), env.end());
-    return RunProgram(argv, allEnv);
+    return allEnv;
+}
+
+SRun HostE2ETest::Shell(const std::string& sScript, const std::vector<std::string>& args,
+                        const TEnvironment& env) const
+{
+    std::vector<std::string> argv = {"/bin/sh", "-c", sScript, "sh"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, HostEnvironment(env));
 }
 
 fs::path HostE2ETest::Input(const std::string& sName, const SSignal& signal) const

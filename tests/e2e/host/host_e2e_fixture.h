@@ -27,6 +27,12 @@ protected:
     // di3vud-host encode ARGS..., with the test's own registry and a Western locale.
     SRun Encode(const std::vector<std::string>& args,
                 const std::vector<std::pair<std::string, std::string>>& env = {}) const;
+    // That environment, for runs of the host that the test starts itself.
+    TEnvironment HostEnvironment(const TEnvironment& env = {}) const;
+    // A shell script run with the host's environment, $WX_HOST naming the host
+    // and $1, $2, ... the arguments.
+    SRun Shell(const std::string& sScript, const std::vector<std::string>& args = {},
+               const TEnvironment& env = {}) const;
     // Writes an input file in the test folder and returns its path.
     fs::path Input(const std::string& sName, const SSignal& signal) const;
     // The registry file of the test, for the module's stored settings.

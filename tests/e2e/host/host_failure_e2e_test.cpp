@@ -98,8 +98,12 @@ TEST_F(HostFailureTest, FileThatCannotBeWrittenToTheEndIsRemoved)
     const SRun run = RunProgram({"sh", "-c", "trap '' XFSZ; ulimit -f 80; exec \"$@\"", "sh", WX_HOST_BINARY, "encode",
                           in.string(), "-o", out.string()},
                          {{"WEXA_HKCU", RegistryFile().string()}});
-    ExpectOneLineFailure(run, "long.wav: cannot write to output file '" + out.string() + "'");
+    ExpectOneLineFailure(run, "long.wav: cannot write to output file '" + out.string() +
+                                  "': the file would pass the file size limit");
     EXPECT_FALSE(fs::exists(out));
+    // Nor the temporary file it was written to.
+    for (const fs::directory_entry& entry : fs::directory_iterator(Dir()))
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
 }
 
 TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
