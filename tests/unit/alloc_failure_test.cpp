@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "frame/Status.h"
 #include "locations/ExtEnum.h"
 #include "locations/URLHolder.h"
 #include "metadata/InfoReaderWriter.h"
@@ -119,6 +120,25 @@ using CExtProbe = TPartProbe<CExtEnum>;
 // Long enough that no text fits a short-string buffer: every copy allocates.
 const std::string k_sOld(40, 'o');
 const std::string k_sNew(50, 'n');
+
+// Without an out-pointer nothing is made: with every allocation failing,
+// none is even tried. With one, a failed allocation leaves null there, and
+// the call still reports the operation's failure.
+TEST(AllocationFailure, StatusIsMadeOnlyForAnOutPointer)
+{
+    t_bFailed = false;
+    t_lAllocsBeforeFailure = 0;
+    const bool bWithout = ReportStatus(nullptr, WX_STATUS_WRONG_URL_KIND);
+    const bool bTriedWithout = t_bFailed;
+    IStatus* pStatus = reinterpret_cast<IStatus*>(&pStatus);
+    const bool bWith = ReportStatus(&pStatus, WX_STATUS_WRONG_URL_KIND);
+    t_lAllocsBeforeFailure = -1;
+    EXPECT_FALSE(bWithout);
+    EXPECT_FALSE(bTriedWithout) << "a status was made with nowhere to put it";
+    EXPECT_FALSE(bWith);
+    EXPECT_TRUE(t_bFailed);
+    EXPECT_EQ(pStatus, nullptr);
+}
 
 TEST(AllocationFailure, TagFieldIsEitherOldOrNewInBothForms)
 {

@@ -100,7 +100,10 @@ TEST_F(PrimaryObject, DescribesItselfAndListsTheFactory)
     IAudioComponentW& description = TheMainEnum();
     EXPECT_STREQ(description.GetName(), "di3vud enumerator");
     EXPECT_EQ(Wide(description.GetNameW()), u"di3vud enumerator");
-    EXPECT_EQ(description.GetName(), description.GetName());
+    // The text stays where it is while the other form is asked for.
+    const char* pszName = description.GetName();
+    description.GetNameW();
+    EXPECT_EQ(description.GetName(), pszName);
     EXPECT_EQ(description.GetType(), WX_COMPONENT_ENUMERATOR);
     EXPECT_TRUE(description.Exit());
 

@@ -3,10 +3,12 @@
 // language code table.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <memory>
 #include <string>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -249,16 +251,6 @@ TEST(ModuleTable, LoadTextLeavesTheResultWithoutABuiltInText)
     }
 }
 
-// Every section of the table is reached: "Cancel" (entry 15) in each
-// language, decoded from the section's code page.
-struct SSection
-{
-    LANGID wLanguageId;
-    const char* pszCode;
-    UINT uCodePage;
-    const char* pszCancelUtf8;
-};
-
 std::u16string Decode(UINT uCodePage, const std::string& s)
 {
     if (s.empty())
@@ -270,27 +262,60 @@ std::u16string Decode(UINT uCodePage, const std::string& s)
     return out;
 }
 
+// The translators' sources: the sections in table order with their code
+// pages (languages.txt), and one entry of a section's source (CODE.txt).
+std::vector<std::pair<std::string, UINT>> ReadLanguages()
+{
+    std::ifstream list(std::string(WX_NLS_SOURCE_DIR) + "/languages.txt");
+    std::vector<std::pair<std::string, UINT>> languages;
+    std::string sLine;
+    while (std::getline(list, sLine))
+    {
+        std::istringstream fields(sLine);
+        std::string sCode;
+        UINT uCodePage = 0;
+        if (!sLine.empty() && sLine[0] != '#' && fields >> sCode >> uCodePage)
+            languages.emplace_back(sCode, uCodePage);
+    }
+    return languages;
+}
+
+std::string SourceEntry(const std::string& sCode, int iEntry)
+{
+    std::ifstream source(std::string(WX_NLS_SOURCE_DIR) + "/" + sCode + ".txt");
+    const std::string sPrefix = std::to_string(iEntry) + " ";
+    std::string sLine;
+    while (std::getline(source, sLine))
+    {
+        if (sLine.compare(0, sPrefix.size(), sPrefix) == 0)
+            return sLine.substr(sPrefix.size());
+    }
+    return {};
+}
+
+// Every section of the table is reached: "Cancel" (entry 15) in each
+// language of the sources, decoded from the section's code page, through a
+// language identifier of that language.
 TEST(ModuleTable, EverySectionIsReachedInItsCodePage)
 {
-    const SSection aSections[] = {
-        {0x0404, "CHT", 950, "取消"},       {0x0405, "CSY", 1250, "Storno"},    {0x0406, "DAN", 1252, "Annuller"},
-        {0x0407, "DEU", 1252, "Abbrechen"}, {0x0408, "ELL", 1253, "Άκυρο"},     {0x0C0A, "ESP", 1252, "Cancelar"},
-        {0x040B, "FIN", 1252, "Peruuta"},   {0x040C, "FRA", 1252, "Annuler"},   {0x040E, "HUN", 1250, "Mégse"},
-        {0x0410, "ITA", 1252, "Annulla"},   {0x0411, "JPN", 932, "キャンセル"}, {0x0412, "KOR", 949, "취소"},
-        {0x0413, "NLD", 1252, "Annuleren"}, {0x0414, "NOR", 1252, "Avbryt"},    {0x0415, "PLK", 1250, "Anuluj"},
-        {0x0416, "PTB", 1252, "Cancelar"},  {0x0419, "RUS", 1251, "Отмена"},    {0x041B, "SKY", 1250, "Zrušiť"},
-        {0x041D, "SVE", 1252, "Avbryt"},    {0x041E, "THA", 874, "ยกเลิก"},     {0x041F, "TRK", 1254, "İptal"},
-        {0x0424, "SLV", 1250, "Prekliči"},  {0x0804, "CHS", 936, "取消"},       {0x0816, "PTG", 1252, "Cancelar"},
-        {0x080A, "ESL", 1252, "Cancelar"},
-    };
-    for (const SSection& section : aSections)
+    const auto languages = ReadLanguages();
+    ASSERT_EQ(languages.size(), 26u);
+    for (const auto& [sCode, uCodePage] : languages)
     {
-        SCOPED_TRACE(section.pszCode);
-        const auto pLocaliser = Create(section.wLanguageId);
+        SCOPED_TRACE(sCode);
+        std::string sUpper = sCode;
+        for (char& c : sUpper)
+            c = static_cast<char>(c - 'a' + 'A');
+        unsigned uId = 1;
+        while (uId <= 0xFFFF && sUpper != LanguageCodeOf(static_cast<LANGID>(uId)))
+            ++uId;
+        ASSERT_LE(uId, 0xFFFFu) << "no language identifier stands for " << sUpper;
+        const auto pLocaliser = Create(static_cast<LANGID>(uId));
         ASSERT_NE(pLocaliser, nullptr);
-        EXPECT_EQ(pLocaliser->GetLang(), section.pszCode);
-        const std::string sCancel = Translated(*pLocaliser, "&Cancel");
-        EXPECT_EQ(Decode(section.uCodePage, sCancel), Decode(CP_UTF8, section.pszCancelUtf8));
+        EXPECT_STREQ(pLocaliser->GetLang(), sUpper.c_str());
+        const std::string sCancelUtf8 = SourceEntry(sCode, 15);
+        ASSERT_FALSE(sCancelUtf8.empty());
+        EXPECT_EQ(Decode(uCodePage, Translated(*pLocaliser, "&Cancel")), Decode(CP_UTF8, sCancelUtf8));
     }
 }
 

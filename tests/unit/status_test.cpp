@@ -59,9 +59,4 @@ TEST(Status, AddRefKeepsItAliveUntilTheSecondRelease)
     EXPECT_EQ(pStatus->Release(), 0u);
 }
 
-TEST(Status, NoOutPointerNoStatus)
-{
-    EXPECT_FALSE(ReportStatus(nullptr, WX_STATUS_WRONG_URL_KIND));
-}
-
 }  // namespace
