@@ -4,19 +4,24 @@
 # WX_LAME_PREFIX and WX_HOST_DEPS_PREFIX).
 
 if(WX_WINDOWS)
+  # The toolchain file names the target (cmake/mingw-w64.cmake, cmake/mingw-w64-i686.cmake).
+  if(NOT WX_MINGW_TRIPLE OR NOT WX_MINGW_TOOLCHAIN_FILE)
+    message(FATAL_ERROR "The Windows build needs one of this project's toolchain files: cmake/mingw-w64*.cmake")
+  endif()
   set(WX_LAME_PREFIX "${CMAKE_BINARY_DIR}/lame-mingw" CACHE PATH "Prefix of the cross-built static libmp3lame")
-  if(NOT EXISTS ${WX_LAME_PREFIX}/lib/libmp3lame.a)
-    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/build-lame-mingw.sh ${WX_LAME_PREFIX} RESULT_VARIABLE WX_LAME_RESULT)
-    if(NOT WX_LAME_RESULT EQUAL 0)
-      message(FATAL_ERROR "Cross-building libmp3lame into ${WX_LAME_PREFIX} failed")
-    endif()
+  # The script knows whether the prefix holds its current build, and builds
+  # it again when not (as after a change of its flags).
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/build-lame-mingw.sh ${WX_LAME_PREFIX} ${WX_MINGW_TRIPLE}
+    RESULT_VARIABLE WX_LAME_RESULT)
+  if(NOT WX_LAME_RESULT EQUAL 0)
+    message(FATAL_ERROR "Cross-building libmp3lame into ${WX_LAME_PREFIX} failed")
   endif()
   # The reference host's audio libraries, cross-built the same way.
   set(WX_HOST_DEPS_PREFIX "${CMAKE_BINARY_DIR}/hostdeps-mingw" CACHE PATH
     "Prefix of libsndfile and libsoxr for the host (Windows build)")
   if(NOT EXISTS ${WX_HOST_DEPS_PREFIX}/lib/libsndfile.a OR NOT EXISTS ${WX_HOST_DEPS_PREFIX}/lib/libsoxr.a)
     execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/build-hostdeps-mingw.sh ${WX_HOST_DEPS_PREFIX}
-      RESULT_VARIABLE WX_HOST_DEPS_RESULT)
+      ${WX_MINGW_TRIPLE} ${WX_MINGW_TOOLCHAIN_FILE} RESULT_VARIABLE WX_HOST_DEPS_RESULT)
     if(NOT WX_HOST_DEPS_RESULT EQUAL 0)
       message(FATAL_ERROR "Cross-building libsndfile and libsoxr into ${WX_HOST_DEPS_PREFIX} failed")
     endif()

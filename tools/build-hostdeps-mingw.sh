@@ -1,29 +1,38 @@
 #!/bin/bash
-# Cross-builds the reference host's audio libraries for 64-bit Windows into
-# PREFIX, all static, from the sources of Debian's own packages, with the
-# mingw-w64 toolchain of this project:
+# Cross-builds the reference host's audio libraries for Windows into PREFIX,
+# all static, from the sources of Debian's own packages, with the mingw-w64
+# toolchain of TRIPLE and this project's CMake toolchain file for it:
 #   libsndfile with the FLAC, Ogg Vorbis and Opus codecs (libogg, flac,
 #   libvorbis, opus), and libsoxr.
 # MP3 input is left out: it would need libmpg123 as well.
 #
-#   tools/build-hostdeps-mingw.sh PREFIX
+#   tools/build-hostdeps-mingw.sh PREFIX [TRIPLE TOOLCHAIN-FILE]
 #
-# Does nothing when PREFIX/lib holds libsndfile.a and libsoxr.a. Fetching the
-# sources needs root (tools/fetch-debian-source.sh). Takes about half a minute.
+# TRIPLE and TOOLCHAIN-FILE go together (default x86_64-w64-mingw32 and
+# cmake/mingw-w64.cmake; for 32-bit Windows i686-w64-mingw32 and
+# cmake/mingw-w64-i686.cmake). Does nothing when PREFIX/lib holds libsndfile.a
+# and libsoxr.a. Fetching the sources needs root (tools/fetch-debian-source.sh).
+# Takes about half a minute.
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-    echo "usage: $0 PREFIX" >&2
+if [[ $# -ne 1 && $# -ne 3 ]]; then
+    echo "usage: $0 PREFIX [TRIPLE TOOLCHAIN-FILE]" >&2
     exit 2
 fi
 prefix=$(realpath -m "$1")
+tools=$(cd "$(dirname "$0")" && pwd)
+triple=${2:-x86_64-w64-mingw32}
+toolchain=$(realpath "${3:-$tools/../cmake/mingw-w64.cmake}")
 if [[ -f "$prefix/lib/libsndfile.a" && -f "$prefix/lib/libsoxr.a" ]]; then
-    echo "libsndfile and libsoxr for Windows: already built in $prefix"
+    echo "libsndfile and libsoxr for Windows ($triple): already built in $prefix"
     exit 0
 fi
-tools=$(cd "$(dirname "$0")" && pwd)
-toolchain=$tools/../cmake/mingw-w64.cmake
-triple=x86_64-w64-mingw32
+# The autotools build gets the floating-point flags that the toolchain file
+# gives the CMake builds on x86 (SSE2, as on x64).
+cc="$triple-gcc-posix"
+case $triple in
+i?86-*) cc="$cc -msse2 -mfpmath=sse" ;;
+esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hostdeps-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -57,7 +66,7 @@ cmake_build()
     shift
     local srcdir
     srcdir=$(fetch "$package")
-    echo "building $(basename "$srcdir") for Windows"
+    echo "building $(basename "$srcdir") for Windows ($triple)"
     run "$package" cmake -S "$srcdir" -B "$work/build-$package" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
         -DBUILD_SHARED_LIBS=OFF "$@"
@@ -71,11 +80,11 @@ autotools_build()
     shift
     local srcdir
     srcdir=$(fetch "$package")
-    echo "building $(basename "$srcdir") for Windows"
+    echo "building $(basename "$srcdir") for Windows ($triple)"
     mkdir -p "$work/build-$package"
     (
         cd "$work/build-$package"
-        run "$package" "$srcdir/configure" --host="$triple" --prefix="$stage" CC="$triple-gcc-posix" \
+        run "$package" "$srcdir/configure" --host="$triple" --prefix="$stage" CC="$cc" \
             --enable-static --disable-shared "$@"
         run "$package" make -j"$(nproc)"
         run "$package" make install
@@ -105,4 +114,4 @@ mkdir -p "$prefix"
 cp -a "$stage/." "$prefix/"
 rm -f "$prefix/lib/libsndfile.a"
 cp -a "$stage/lib/libsndfile.a" "$prefix/lib/libsndfile.a"
-echo "libsndfile and libsoxr for Windows: $prefix/lib"
+echo "libsndfile and libsoxr for Windows ($triple): $prefix/lib"
