@@ -8,7 +8,12 @@
 # and no failed ones: a crash under Wine does not always surface as an exit
 # code, and a program that ran no test proves nothing.
 #
-# Environment: WX_WINE (default: wine), WX_WINE_TIMEOUT (seconds, default 600),
+# The prefix is made for the program's architecture, read from its PE header:
+# win64 for an x64 program, win32 for an x86 one (a 32-bit Windows).
+#
+# Environment: WX_WINE (default: wine), WX_WINE_ARCH (win32 or win64, instead
+# of the program's own: win64 runs an x86 program as 64-bit Windows does),
+# WX_WINE_TIMEOUT (seconds, default 600),
 # WX_WINE_KEEP_PREFIX=1 keeps the prefix for a look afterwards. Without DISPLAY
 # Wine runs headless; a program that shows dialogs on screen runs under
 # `xvfb-run -a tools/wine-test.sh ...`.
@@ -26,9 +31,21 @@ if [[ ! -f "$exe" ]]; then
 fi
 wine=${WX_WINE:-wine}
 if ! command -v "$wine" >/dev/null; then
-    echo "$0: $wine not found (install wine and wine64)" >&2
+    echo "$0: $wine not found (install wine, wine64 and wine32:i386)" >&2
     exit 2
 fi
+# The machine field of the PE header, whose offset is at 0x3c.
+pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
+machine=$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$exe" | tr -d ' ')
+case $machine in
+8664) arch=win64 ;;
+014c) arch=win32 ;;
+*)
+    echo "$0: $exe is no x64 or x86 Windows program (machine '$machine')" >&2
+    exit 2
+    ;;
+esac
+arch=${WX_WINE_ARCH:-$arch}
 
 # One folder holds the prefix, Wine's own temporary files (its server's
 # socket folder among them) and the logs; it goes at the end.
@@ -69,7 +86,7 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer prompts; no debugger, so a crash ends the program
 # with a failing exit code instead of a debugger session.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-export WINEARCH=win64
+export WINEARCH=$arch
 
 # A persistent server, started apart from the program's output: Wine's
 # background processes then never hold the output pipe open after the
