@@ -1,7 +1,14 @@
 #!/bin/bash
 # Installs the Debian 12 packages that building and testing need: the native
 # build, the tests' independent checkers, the sanitizer and fuzzer toolchain,
-# the Windows cross build and Wine. Run as root (or through sudo).
+# the Windows cross builds (x64 and x86) and Wine for both. Run as root (or
+# through sudo).
+#
+# 32-bit Wine comes from Debian's i386 architecture, which this adds to dpkg.
+# Once wine32 is installed, `wine` starts the 32-bit loader, and a Wine prefix
+# made before that cannot start programs any more ("could not load
+# kernel32.dll"); prefixes made afterwards hold both architectures. The test
+# scripts make a fresh prefix for every run.
 set -euo pipefail
 
 packages=(
@@ -11,16 +18,21 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # independent checkers and test material
     lame ffmpeg mpg123 sox espeak-ng python3 python3-mutagen
-    # sanitizers, fuzzers, memory checks
+    # sanitizers, fuzzers, memory checks; clang also compiles the caller that
+    # follows Microsoft's calling rules
     clang libclang-rt-14-dev valgrind
-    # Windows: cross compiler, the lame source package's unpacker, Wine, a display for dialogs
-    g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix dpkg-dev
-    wine wine64 xvfb xauth
+    # Windows: cross compilers for x64 and x86, the source packages' unpacker,
+    # Wine for both, a display for dialogs
+    g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686 g++-mingw-w64-i686-posix dpkg-dev
+    wine wine64 wine32:i386 xvfb xauth
 )
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
 fi
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${packages[@]}"
