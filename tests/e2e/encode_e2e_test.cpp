@@ -192,7 +192,8 @@ TEST_F(EncodeThroughModule, ConstantBitrateFileIsTheEncodersFramesAndAnExactTag)
 TEST_F(EncodeThroughModule, VariableBitrateWithHeaderBitsSplitInsideFrames)
 {
     const std::vector<int16_t> pcm = MakeMusicLikeSignal(44100, 4.0, 7);
-    const SMp3EncSet settings = {2, 1, 1, 128, 4, 1, 1, 1, 1, 2};
+    const SMp3EncSet settings = {.iQuality = 2, .ChannelMode = 1, .eBitrateMode = 1, .iCBR = 128, .iVBR = 4,
+                                 .bOriginal = 1, .bPrivate = 1, .bCopyright = 1, .bWriteCRC = 1, .ePaddingType = 2};
     // Pieces that end inside a frame: the module carries the odd bytes over.
     Encode(pcm, settings, "vbr.mp3", {"Title", "", "", "2001", "", "", -1}, {4097, 3, 1001, 16385});
     const std::string file = m_folder.ReadFile("vbr.mp3");
@@ -214,7 +215,8 @@ TEST_F(EncodeThroughModule, VariableBitrateWithHeaderBitsSplitInsideFrames)
 TEST_F(EncodeThroughModule, PlainHeaderBitsAndMono)
 {
     const std::vector<int16_t> pcm = MakeMusicLikeSignal(44100, 1.0, 3);
-    const SMp3EncSet settings = {7, 3, 0, 64, 5, 0, 0, 0, 0, 0};
+    const SMp3EncSet settings = {.iQuality = 7, .ChannelMode = 3, .eBitrateMode = 0, .iCBR = 64, .iVBR = 5,
+                                 .bOriginal = 0, .bPrivate = 0, .bCopyright = 0, .bWriteCRC = 0, .ePaddingType = 0};
     Encode(pcm, settings, "mono.mp3", {});
     const std::string file = m_folder.ReadFile("mono.mp3");
     const SFrameHeader header = SecondFrameHeader(file);
@@ -230,7 +232,8 @@ TEST_F(EncodeThroughModule, TargetsOnTwoThreadsWriteCorrectFilesConcurrently)
 {
     const std::vector<int16_t> first = MakeMusicLikeSignal(44100, 3.0, 11);
     const std::vector<int16_t> second = MakeMusicLikeSignal(44100, 3.0, 12);
-    const SMp3EncSet vbr = {5, 0, 1, 128, 2, 0, 0, 0, 0, 0};
+    const SMp3EncSet vbr = {.iQuality = 5, .ChannelMode = 0, .eBitrateMode = 1, .iCBR = 128, .iVBR = 2,
+                            .bOriginal = 0, .bPrivate = 0, .bCopyright = 0, .bWriteCRC = 0, .ePaddingType = 0};
     std::thread a([&] { Encode(first, WX_MP3ENCSET_DEFAULTS, "a.mp3", {}, {4096}); });
     std::thread b([&] { Encode(second, vbr, "b.mp3", {}, {4100}); });
     a.join();

@@ -2,13 +2,13 @@
 // primary object, its component, and the unload rule.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include <wexa/wexa.h>
 
 #include "ComPtr.h"
 #include "Module.h"
+#include "Records.h"
 
 namespace
 {
@@ -81,7 +81,7 @@ TEST_F(LoadedModule, PrimaryObjectAndFactoryDescribeThemselves)
     ASSERT_TRUE(pIdentity);
     GUID id{};
     EXPECT_EQ(pIdentity->GetIdentifier(&id), &id);
-    EXPECT_EQ(std::memcmp(&id, &WX_MP3_TARGET_FACTORY_ID, sizeof id), 0);
+    EXPECT_TRUE(IsEqualIID(id, WX_MP3_TARGET_FACTORY_ID));
     auto pExtensions = TComPtr<IExtEnum>::Query(pFactory.Get(), IID_IExtEnum);
     ASSERT_TRUE(pExtensions);
     ASSERT_EQ(pExtensions->GetExtCount(), 1);
@@ -121,7 +121,7 @@ TEST_F(LoadedModule, FactoryThroughTheTableWithoutIUnknownAndItsSecondBase)
     // address comes back; a null buffer gets nothing.
     SAudioFormat stored{};
     EXPECT_EQ(pWriter->GetFormat(&stored), &stored);
-    EXPECT_EQ(std::memcmp(&stored, &adjusted, sizeof stored), 0);
+    EXPECT_TRUE(wxtest::SameFormat(stored, adjusted));
     EXPECT_EQ(pWriter->GetFormat(nullptr), nullptr);
 #endif
     auto pItem = TComPtr<IAudioItem>::Query(pTarget, IID_IAudioItem);

@@ -14,6 +14,7 @@
 #include "target/AudioFormat.h"
 #include "target/Mp3EncSettings.h"
 #include "target/Mp3Tgt.h"
+#include "Records.h"
 
 namespace
 {
@@ -293,7 +294,7 @@ TEST(Mp3Tgt, TrackNumberItemDataSettingsAndIdentity)
     TargetPtr pPrototype = MakeTarget();
     SMp3EncSet* pSettings = pPrototype->GetMp3EncSet();
     EXPECT_EQ(pSettings, pPrototype->GetMp3EncSet());
-    EXPECT_EQ(std::memcmp(pSettings, &WX_MP3ENCSET_DEFAULTS, sizeof(SMp3EncSet)), 0);
+    EXPECT_TRUE(wxtest::SameSettings(*pSettings, WX_MP3ENCSET_DEFAULTS));
     pSettings->iCBR = 192;
     TargetPtr pCopy = MakeTarget({44100, 16, 2}, pPrototype.get());
     pSettings->iCBR = 128;

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -20,6 +19,7 @@
 #include "target/Mp3Tgt.h"
 #include "target/Mp3TgtFactory.h"
 #include "target/SettingsStore.h"
+#include "Records.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ public:
     CFakeHost(const char* pszFirst, const char* pszSecond) : m_pszFirst(pszFirst), m_pszSecond(pszSecond) {}
     HRESULT WXCALL QueryInterface(const IID& iid, void** ppv) override
     {
-        if (std::memcmp(&iid, &IID_IHostRegistryPath, sizeof iid) == 0 || std::memcmp(&iid, &IID_IUnknown, sizeof iid) == 0)
+        if (IsEqualIID(iid, IID_IHostRegistryPath) || IsEqualIID(iid, IID_IUnknown))
         {
             *ppv = static_cast<IHostRegistryPath*>(this);
             AddRef();
@@ -129,9 +129,6 @@ protected:
     std::string m_sKeyPath;
 };
 
-constexpr const char* k_apszNames[] = {"iQuality",  "ChannelMode", "eBitrateMode", "iCBR",      "iVBR",
-                                       "bOriginal", "bPrivate",    "bCopyright",   "bWriteCRC", "ePaddingType"};
-
 TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
 {
     CFakeHost host(m_sFirst.c_str(), "Store");
@@ -141,19 +138,20 @@ TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
 
     // A key that does not exist leaves every field as it was.
     LoadOrSaveSettings(ESettingsDirection::load, component, *pRecord);
-    EXPECT_EQ(std::memcmp(pRecord->GetMp3EncSet(), &WX_MP3ENCSET_DEFAULTS, sizeof(SMp3EncSet)), 0);
+    EXPECT_TRUE(wxtest::SameSettings(*pRecord->GetMp3EncSet(), WX_MP3ENCSET_DEFAULTS));
     EXPECT_FALSE(KeyExists());
 
-    *pRecord->GetMp3EncSet() = {3, 1, 1, 192, 7, 1, 0, 1, 1, 2};
+    const SMp3EncSet saved = {.iQuality = 3, .ChannelMode = 1, .eBitrateMode = 1, .iCBR = 192, .iVBR = 7,
+                              .bOriginal = 1, .bPrivate = 0, .bCopyright = 1, .bWriteCRC = 1, .ePaddingType = 2};
+    *pRecord->GetMp3EncSet() = saved;
     LoadOrSaveSettings(ESettingsDirection::save, component, *pRecord);
-    const int32_t aiExpected[] = {3, 1, 1, 192, 7, 1, 0, 1, 1, 2};
-    for (size_t i = 0; i < std::size(k_apszNames); ++i)
+    for (const auto& field : wxtest::k_aSettingsFields)
     {
         DWORD dwValue = 0;
         DWORD dwType = 0;
-        ASSERT_TRUE(ReadDword(k_apszNames[i], dwValue, dwType)) << k_apszNames[i];
+        ASSERT_TRUE(ReadDword(field.pszName, dwValue, dwType)) << field.pszName;
         EXPECT_EQ(dwType, static_cast<DWORD>(REG_DWORD));
-        EXPECT_EQ(static_cast<int32_t>(dwValue), aiExpected[i]) << k_apszNames[i];
+        EXPECT_EQ(static_cast<int32_t>(dwValue), saved.*field.pMember) << field.pszName;
     }
     EXPECT_EQ(host.m_lCount, 0);  // the registry path interface was released
 #ifndef _WIN32
@@ -177,7 +175,7 @@ TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
 
     CMp3Tgt* pLoaded = NewRecordHolder();
     LoadOrSaveSettings(ESettingsDirection::load, component, *pLoaded);
-    EXPECT_EQ(std::memcmp(pLoaded->GetMp3EncSet(), aiExpected, sizeof aiExpected), 0);
+    EXPECT_TRUE(wxtest::SameSettings(*pLoaded->GetMp3EncSet(), saved));
     static_cast<IAggregatable*>(pLoaded)->Release();
     static_cast<IAggregatable*>(pRecord)->Release();
 }
@@ -197,7 +195,7 @@ TEST_F(SettingsStore, OneStoredValueAndAnOversizedStringLoadAsTheyShould)
     SMp3EncSet expected = WX_MP3ENCSET_DEFAULTS;
     expected.iQuality = 2;
     expected.iCBR = 192;
-    EXPECT_EQ(std::memcmp(pRecord->GetMp3EncSet(), &expected, sizeof expected), 0);
+    EXPECT_TRUE(wxtest::SameSettings(*pRecord->GetMp3EncSet(), expected));
     static_cast<IAggregatable*>(pRecord)->Release();
 }
 
