@@ -35,51 +35,51 @@ void LocaliseOwnText(const CLocaliser& localiser, HWND hWnd)
     ::SetWindowTextA(hWnd, sText);
 }
 
-// Each entry is replaced by its translation at the same index, with the item
-// data it had; the selected entry is selected again.
-void LocaliseComboBox(const CLocaliser& localiser, HWND hWnd)
-{
-    const auto* pCombo = dynamic_cast<const CComboBox*>(CWnd::FromHandle(hWnd));
-    if (pCombo == nullptr)
-        return;
-    const int iSel = static_cast<int>(::SendMessageA(hWnd, CB_GETCURSEL, 0, 0));
-    const int nCount = static_cast<int>(::SendMessageA(hWnd, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < nCount; ++i)
-    {
-        CString sEntry;
-        pCombo->GetLBText(i, sEntry);
-        const CString sTranslated = TranslatedText(localiser, sEntry);
-        const LRESULT lData = ::SendMessageA(hWnd, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
-        ::SendMessageA(hWnd, CB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        ::SendMessageA(hWnd, CB_INSERTSTRING, static_cast<WPARAM>(i),
-                       reinterpret_cast<LPARAM>(sTranslated.GetString()));
-        ::SendMessageA(hWnd, CB_SETITEMDATA, static_cast<WPARAM>(i), lData);
-        if (i == iSel)
-            ::SendMessageA(hWnd, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    }
-}
+// What tells a combo box from a list box here: how an entry's text is read,
+// and when the noted selection is restored (the combo box's as its entry is
+// replaced, the list box's once at the end, also for a list without entries).
+template <class TList>
+struct TListKind;
 
-// As for the combo box; the noted selection is restored once at the end,
-// also for a list without entries.
-void LocaliseListBox(const CLocaliser& localiser, HWND hWnd)
+template <>
+struct TListKind<CComboBox>
 {
-    const auto* pList = dynamic_cast<const CListBox*>(CWnd::FromHandle(hWnd));
+    static void GetEntry(const CComboBox& list, int i, CString& sEntry) { list.GetLBText(i, sEntry); }
+    static constexpr bool k_bSelectAtEnd = false;
+};
+
+template <>
+struct TListKind<CListBox>
+{
+    static void GetEntry(const CListBox& list, int i, CString& sEntry) { list.GetText(i, sEntry); }
+    static constexpr bool k_bSelectAtEnd = true;
+};
+
+// Each entry is replaced by its translation at the same index, with the item
+// data it had, and the selected entry is selected again.
+template <class TList>
+void LocaliseListEntries(const CLocaliser& localiser, HWND hWnd)
+{
+    using TKind = TListKind<TList>;
+    auto* pList = dynamic_cast<TList*>(CWnd::FromHandle(hWnd));
     if (pList == nullptr)
         return;
-    const int iSel = static_cast<int>(::SendMessageA(hWnd, LB_GETCURSEL, 0, 0));
-    const int nCount = static_cast<int>(::SendMessageA(hWnd, LB_GETCOUNT, 0, 0));
+    const int iSel = pList->GetCurSel();
+    const int nCount = pList->GetCount();
     for (int i = 0; i < nCount; ++i)
     {
         CString sEntry;
-        pList->GetText(i, sEntry);
+        TKind::GetEntry(*pList, i, sEntry);
         const CString sTranslated = TranslatedText(localiser, sEntry);
-        const LRESULT lData = ::SendMessageA(hWnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
-        ::SendMessageA(hWnd, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        ::SendMessageA(hWnd, LB_INSERTSTRING, static_cast<WPARAM>(i),
-                       reinterpret_cast<LPARAM>(sTranslated.GetString()));
-        ::SendMessageA(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(i), lData);
+        const DWORD_PTR dwData = pList->GetItemData(i);
+        pList->DeleteString(static_cast<UINT>(i));
+        pList->InsertString(i, sTranslated);
+        pList->SetItemData(i, dwData);
+        if (!TKind::k_bSelectAtEnd && i == iSel)
+            pList->SetCurSel(i);
     }
-    ::SendMessageA(hWnd, LB_SETCURSEL, static_cast<WPARAM>(iSel), 0);
+    if (TKind::k_bSelectAtEnd)
+        pList->SetCurSel(iSel);
 }
 
 // The tab control's and the header control's items: each item's text is
@@ -126,9 +126,9 @@ void CLocaliser::LocaliseWindow(HWND hWnd) const
         ::GetClassNameA(hWnd, szClass, k_cchClassName);
         const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
         if (IsClass(szClass, "COMBOBOX") && (dwStyle & CBS_SORT) == 0)
-            LocaliseComboBox(*this, hWnd);
+            LocaliseListEntries<CComboBox>(*this, hWnd);
         if (IsClass(szClass, "LISTBOX") && (dwStyle & LBS_SORT) == 0)
-            LocaliseListBox(*this, hWnd);
+            LocaliseListEntries<CListBox>(*this, hWnd);
         if (IsClass(szClass, "SysTabControl32"))
             LocaliseItemTexts<TCITEMA, TCIF_TEXT, TCM_GETITEMCOUNT, TCM_GETITEMA, TCM_SETITEMA>(*this, hWnd);
         if (IsClass(szClass, "SysHeader32"))
