@@ -2,7 +2,8 @@
 // list, so that the unload frees the records of threads that are still alive.
 #include <afxtls.h>
 
-#include <atomic>
+#include <windows.h>
+
 #include <new>
 
 #include "threadkey.h"
@@ -45,7 +46,7 @@ public:
     CThreadRecords()
     {
         afx::CreateListLock();
-        m_bOpen = afx::CreateThreadKey(&OnThreadEnd);
+        InterlockedExchange(&m_lOpen, afx::CreateThreadKey(&OnThreadEnd) ? 1 : 0);
     }
 
     // At unload: gives the slot back, so that no thread's end reaches the
@@ -53,7 +54,7 @@ public:
     ~CThreadRecords()
     {
         afx::LockList();
-        m_bOpen = false;
+        InterlockedExchange(&m_lOpen, 0);
         afx::DeleteThreadKey();
         SThreadRecord* pRecord = m_pFirst;
         m_pFirst = nullptr;
@@ -74,7 +75,7 @@ public:
 
     void* Object(const AFX_THREAD_SLOT_TYPE& type, bool bMake)
     {
-        if (!m_bOpen)
+        if (InterlockedCompareExchange(&m_lOpen, 0, 0) == 0)
             return nullptr;
         auto* pRecord = static_cast<SThreadRecord*>(afx::GetThreadValue());
         if (pRecord == nullptr)
@@ -154,7 +155,8 @@ private:
         return p != nullptr;
     }
 
-    std::atomic<bool> m_bOpen{false};
+    // Set at load and cleared at unload, through interlocked operations.
+    LONG m_lOpen = 0;
     SThreadRecord* m_pFirst = nullptr;
 };
 

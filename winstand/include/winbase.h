@@ -25,6 +25,16 @@ inline LONG InterlockedCompareExchange(LONG volatile* pDest, LONG lExchange, LON
     __atomic_compare_exchange_n(pDest, &lComparand, lExchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return lComparand;
 }
+// The same on pointers; both return the pointer that was there.
+inline PVOID InterlockedExchangePointer(PVOID volatile* pTarget, PVOID pValue)
+{
+    return __atomic_exchange_n(pTarget, pValue, __ATOMIC_SEQ_CST);
+}
+inline PVOID InterlockedCompareExchangePointer(PVOID volatile* pDest, PVOID pExchange, PVOID pComparand)
+{
+    __atomic_compare_exchange_n(pDest, &pComparand, pExchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return pComparand;
+}
 
 #define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
 #define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002

@@ -1,25 +1,25 @@
 #include "HostContext.h"
 
-#include <atomic>
+#include <windows.h>
 
 namespace
 {
-// Atomic so that hosts calling Init from several threads do not race.
-std::atomic<IUnknown*> g_pHostContext{nullptr};
-}
+// Changed through interlocked operations, so that hosts calling Init from
+// several threads do not race.
+PVOID volatile g_pHostContext = nullptr;
+}  // namespace
 
 IUnknown* GetHostContext()
 {
-    return g_pHostContext.load(std::memory_order_acquire);
+    return static_cast<IUnknown*>(InterlockedCompareExchangePointer(&g_pHostContext, nullptr, nullptr));
 }
 
 void ReplaceHostContext(IUnknown* pHostContext)
 {
-    g_pHostContext.store(pHostContext, std::memory_order_release);
+    InterlockedExchangePointer(&g_pHostContext, pHostContext);
 }
 
 void StoreHostContextIfNone(IUnknown* pHostContext)
 {
-    IUnknown* pExpected = nullptr;
-    g_pHostContext.compare_exchange_strong(pExpected, pHostContext, std::memory_order_acq_rel);
+    InterlockedCompareExchangePointer(&g_pHostContext, pHostContext, nullptr);
 }

@@ -59,7 +59,7 @@ public:
 
     // The factory's component description, as GetComponent hands it out.
     IAudioComponent* AsAudioComponent() { return static_cast<IAudioComponentW*>(this); }
-    LONG GetInnerRefCount() const { return __atomic_load_n(&m_lRefCount, __ATOMIC_SEQ_CST); }
+    LONG GetInnerRefCount() const { return InterlockedCompareExchange(const_cast<LONG*>(&m_lRefCount), 0, 0); }
 private:
     // The never-opened target whose settings record is the factory's settings.
     CMp3Tgt* m_pPrototype = nullptr;  // counted
