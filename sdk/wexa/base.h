@@ -3,6 +3,16 @@
 //
 // On Windows these are the system's own. On Linux they come from the Win32
 // stand-in's headers, which follow the same memory layout.
+//
+// Threads: the module starts no thread and takes no lock for the host; every
+// operation runs on the thread that calls it. The note in brackets beside an
+// operation says from where it may be called:
+//   [any thread]           at any time, also while other threads call the object;
+//   [one at a time]        from any thread, but not while another operation runs
+//                          on the same object;
+//   [caller's thread, modal]  shows a dialog on the calling thread and returns
+//                          when it closes; the thread must be able to run one.
+// Reference counts change atomically, so AddRef and Release are [any thread].
 #pragma once
 
 #include <cstddef>

@@ -24,9 +24,12 @@ struct IAudioComponent : public IUnknown
 {
     virtual const char* WXCALL GetName() = 0;
     virtual int32_t WXCALL GetType() = 0;
-    // Hands over the host context (may be null); stores null in a given status out-pointer.
+    // [one at a time] Hands over the host context (may be null), which must
+    // outlive the module's use of it (the module holds no reference on it);
+    // stores null in a given status out-pointer.
     virtual bool WXCALL Init(IUnknown* pHostContext, IStatus** ppStatus) = 0;
-    // The host is done with the component.
+    // [one at a time] The host is done with the component (the factory saves
+    // its settings through the host context).
     virtual bool WXCALL Exit() = 0;
 };
 WX_INTERFACE_ID(IAudioComponent, IID_IAudioComponent);
@@ -41,7 +44,7 @@ struct IVendorInfo : public IUnknown
 {
     virtual const char* WXCALL GetVendorName() = 0;
     virtual bool WXCALL HasAboutBox() = 0;
-    // Modal; runs on the caller's thread and returns when the box is closed.
+    // [caller's thread, modal] Returns when the box is closed.
     virtual void WXCALL ShowAboutBox() = 0;
 };
 WX_INTERFACE_ID(IVendorInfo, IID_IVendorInfo);
@@ -55,7 +58,8 @@ WX_INTERFACE_ID(IVendorInfoW, IID_IVendorInfoW);
 struct IComponentEnum : public IUnknown
 {
     virtual int32_t WXCALL GetCount() = 0;
-    // Stores the component with one reference; false and null for an index out of range.
+    // [any thread] Stores the component with one reference; false and null
+    // for an index out of range.
     virtual bool WXCALL GetComponent(int32_t iIndex, IAudioComponent** ppComponent) = 0;
 };
 WX_INTERFACE_ID(IComponentEnum, IID_IComponentEnum);

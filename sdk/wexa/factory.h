@@ -20,10 +20,11 @@ inline constexpr GUID WX_MP3_TARGET_FACTORY_ID = {
 // IURLSupport part gives the references back.
 struct IAudioTargetFactory
 {
-    // Modal settings dialog over the given targets; true on OK.
+    // [caller's thread, modal] Settings dialog over the given targets; true on OK.
     virtual bool WXCALL ConfigureTargets(IUnknown** ppTargets, int32_t nTargets) = 0;
     virtual bool WXCALL CanConfigureTargets() = 0;
-    // Stores the new target's IUnknown with one reference for the caller.
+    // [any thread] Stores the new target's IUnknown with one reference for the
+    // caller; the target lives until its last reference goes.
     virtual bool WXCALL CreateTarget(IUnknown** ppTarget, const SAudioFormat* pFormat, IStatus** ppStatus) = 0;
 };
 
@@ -40,14 +41,15 @@ WX_INTERFACE_ID(IURLAudioTargetFactory, IID_IURLAudioTargetFactory);
 
 struct IConfigurable : public IUnknown
 {
-    // Modal settings dialog over the factory's settings; true on OK.
+    // [caller's thread, modal] Settings dialog over the factory's settings; true on OK.
     virtual bool WXCALL Configure() = 0;
 };
 WX_INTERFACE_ID(IConfigurable, IID_IConfigurable);
 
 struct IIdentifiable : public IUnknown
 {
-    // Copies the identity into the buffer when it is not null; returns the buffer.
+    // [any thread] Copies the identity into the buffer when it is not null;
+    // returns the buffer.
     virtual GUID* WXCALL GetIdentifier(GUID* pId) = 0;
 };
 WX_INTERFACE_ID(IIdentifiable, IID_IIdentifiable);

@@ -1,5 +1,6 @@
 // The interfaces of an MP3 target that the host drives.
-// A target's operations must not overlap in time on that target.
+// Every operation of a target is [one at a time] on that target; targets on
+// different threads are independent of each other.
 #pragma once
 
 #include "audioformat.h"
@@ -35,8 +36,11 @@ WX_INTERFACE_ID(IAudioItem, IID_IAudioItem);
 
 struct IProcess : public IUnknown
 {
-    // The argument is ignored.
+    // Creates the file at the location and starts the encoder with the
+    // settings as they are now; the argument is ignored.
     virtual bool WXCALL Open(void* pReserved) = 0;
+    // Flushes the encoder, appends the tag and closes the file; a target
+    // released while open is closed the same way.
     virtual bool WXCALL Close(void* pReserved) = 0;
     virtual int32_t WXCALL IsOpen() = 0;
 };
