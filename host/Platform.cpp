@@ -124,6 +124,17 @@ std::string StandardOutputIdentity()
     return IdentityOfHandle(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+bool IsDeviceOrPipe(const std::filesystem::path& path)
+{
+    const HANDLE h = CreateFileW(path.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD dwType = GetFileType(h);
+    CloseHandle(h);
+    return dwType == FILE_TYPE_CHAR || dwType == FILE_TYPE_PIPE;
+}
+
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv)
 {
     std::vector<std::string> args;
@@ -224,6 +235,12 @@ std::string StandardOutputIdentity()
 {
     struct stat st{};
     return fstat(STDOUT_FILENO, &st) == 0 ? IdentityOfStat(st) : std::string();
+}
+
+bool IsDeviceOrPipe(const std::filesystem::path& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv)

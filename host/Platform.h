@@ -30,6 +30,9 @@ std::string DescribeSystemError(int iError);
 // same folder) give the same text; else its absolute path with every
 // symbolic link resolved, compared without case on Windows.
 std::string FileIdentity(const std::filesystem::path& path);
+// True for an existing path that names no file or folder but a device or a
+// pipe (/dev/null, a named pipe; NUL or CON on Windows).
+bool IsDeviceOrPipe(const std::filesystem::path& path);
 // The identity of the file behind standard output; empty for none (a pipe
 // has one too: the identity is the pipe's).
 std::string StandardOutputIdentity();

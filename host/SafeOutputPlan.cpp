@@ -43,12 +43,16 @@ fs::path PhysicalPath(const fs::path& path)
 void Classify(SOutputPlan& plan, const fs::path& shown, std::string& sRefusal)
 {
     std::error_code ec;
-    const fs::file_status status = fs::status(shown, ec);
+    if (IsDeviceOrPipe(shown))
+    {
+        // Written into, never renamed over, by the name the user gave.
+        plan.eKind = EOutputKind::stream;
+        plan.path = shown;
+        return;
+    }
     plan.path = PhysicalPath(shown);
-    if (fs::is_directory(status))
+    if (fs::is_directory(shown, ec))
         sRefusal = "cannot create output file " + Quoted(plan.sName) + ": it is a folder";
-    else if (fs::exists(status) && !fs::is_regular_file(status))
-        plan.eKind = EOutputKind::stream;  // a device or a pipe: written into, never renamed over
 }
 
 bool IsReadOnly(const fs::path& path)
