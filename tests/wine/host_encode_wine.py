@@ -4,7 +4,10 @@ encodes through di3vud.dll under Wine, so the module works on Windows' own
 files and registry. The results are checked on the Linux side by tools that
 share no code with the module: ffprobe, mpg123, mutagen and Wine's reg.
 
-    host_encode_wine.py HOST_EXE EXAMPLES_DIR
+    host_encode_wine.py HOST_EXE EXAMPLES_DIR [CONSOLE_CTRL_EXE]
+
+CONSOLE_CTRL_EXE (wx_console_ctrl.exe) presses Ctrl-C on the host's console
+for the test of stopping it; without it that test fails.
 """
 
 import math
@@ -21,6 +24,7 @@ import wave
 
 HOST_EXE = ""
 EXAMPLES_DIR = ""
+CONSOLE_CTRL_EXE = ""
 # Where the module keeps its settings: the host's two key names, then the
 # component's name.
 SETTINGS_KEY = "HKCU\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer"
@@ -80,9 +84,13 @@ class Wine:
         subprocess.run(["wine", "wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=300)
 
-    def run(self, args, check=False):
-        result = subprocess.run(["wine"] + args, env=self.env, capture_output=True, timeout=300)
-        out = result.stdout.decode("utf-8", "replace").replace("\r", "")
+    def run(self, args, check=False, stdin=None, raw=False):
+        """Exit code, standard output and error of a Windows program; stdin
+        (bytes) is its standard input, else it has none. raw keeps standard
+        output as bytes."""
+        result = subprocess.run(["wine"] + args, env=self.env, capture_output=True, timeout=300,
+                                input=stdin, stdin=subprocess.DEVNULL if stdin is None else None)
+        out = result.stdout if raw else result.stdout.decode("utf-8", "replace").replace("\r", "")
         err = result.stderr.decode("utf-8", "replace").replace("\r", "")
         if check and result.returncode != 0:
             raise RuntimeError(f"wine {' '.join(args)} exited with {result.returncode}: {err}")
@@ -126,6 +134,16 @@ def write_wav(path, rate, channels, seconds, frequency=440.0):
             sample = int(12000 * math.sin(2 * math.pi * frequency * i / rate))
             data += struct.pack("<h", sample) * channels
         out.writeframes(bytes(data))
+
+
+def write_long_wav(path, seconds):
+    """A sine at 44.1 kHz stereo, made by ffmpeg (much faster than write_wav)."""
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", f"sine=f=440:d={seconds}", "-ac", "2",
+                    "-ar", "44100", path], check=True)
+
+
+# Bytes of an earlier MP3 of the user's: a header and a recognisable body.
+OLDER = bytes([0xFF, 0xFB, 0x90, 0x64]) + bytes((i * 31 + 7) % 256 for i in range(4000))
 
 
 def probe(path):
@@ -273,13 +291,181 @@ class HostEncodeUnderWine(unittest.TestCase):
                 self.assertFalse(os.path.exists(out))
 
 
+class OutputSafetyUnderWine(unittest.TestCase):
+    """Nothing of the user's is lost: an older file is replaced only by a
+    complete file and only with consent, and stays byte for byte as it was
+    after a failure or Ctrl-C; names outside the ANSI code page work, since
+    the host renames the module's plain ASCII temporary file itself."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="host-safety-wine.")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def encode(self, *args, stdin=None, raw=False):
+        return WINE.run([HOST_EXE, "encode"] + list(args), stdin=stdin, raw=raw)
+
+    def older(self, path):
+        with open(path, "wb") as f:
+            f.write(OLDER)
+        return path
+
+    def assert_as_it_was(self, path):
+        with open(path, "rb") as f:
+            self.assertTrue(f.read() == OLDER, f"{path} changed")
+        self.assert_no_temporary_files(os.path.dirname(path))
+
+    def assert_no_temporary_files(self, folder):
+        self.assertEqual([name for name in os.listdir(folder) if name.endswith(".part")], [])
+
+    def assert_mp3(self, path, seconds):
+        code, err, fields = probe(path)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(fields.get("codec_name"), "mp3")
+        start = float(fields["start_time"]) if fields.get("start_time", "N/A") != "N/A" else 0.0
+        self.assertAlmostEqual(float(fields["duration"]) - start, seconds, delta=1152.0 / 44100)
+
+    def test_existing_output_is_replaced_only_with_consent(self):
+        source = os.path.join(self.dir, "a.wav")
+        write_wav(source, 44100, 2, 0.5)
+        out = os.path.join(self.dir, "a.mp3")
+        # (options, exit code, the message on stderr or None, replaced)
+        cases = [
+            ([], 1, f"'{out}' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)", False),
+            (["-n"], 0, f"'{out}' exists; it is left as it is", False),
+            (["-y"], 0, None, True),
+        ]
+        for options, expected_code, message, replaced in cases:
+            with self.subTest(options=options):
+                self.older(out)
+                code, _, err = self.encode(source, *options)
+                self.assertEqual(code, expected_code, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                if message is not None:
+                    self.assertEqual(err.strip(), f"di3vud-host: {source}: {message}")
+                if replaced:
+                    self.assert_mp3(out, 0.5)
+                else:
+                    self.assert_as_it_was(out)
+
+    def test_failure_after_the_output_was_opened_leaves_the_file_that_was_there(self):
+        cut = os.path.join(self.dir, "cut.wav")
+        write_wav(cut, 44100, 2, 3.0)
+        with open(cut, "r+b") as f:
+            f.truncate(44 + 44100 * 4)
+        empty = os.path.join(self.dir, "empty.wav")
+        write_wav(empty, 44100, 2, 0.0)
+        out = os.path.join(self.dir, "song.mp3")
+        cases = [
+            (cut, "cut.wav: the input is cut short: it ends at 0:01.0, its header declares 0:03.0"),
+            (empty, "empty.wav: the input holds no audio"),
+        ]
+        for source, fragment in cases:
+            with self.subTest(fragment):
+                self.older(out)
+                code, _, err = self.encode(source, "-o", out, "-y")
+                self.assertEqual(code, 1, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertIn(fragment, err)
+                self.assert_as_it_was(out)
+
+    def test_outputs_that_would_destroy_an_input_stop_the_run(self):
+        a = os.path.join(self.dir, "a.wav")
+        write_wav(a, 44100, 2, 0.5)
+        os.mkdir(os.path.join(self.dir, "sub"))
+        same_input = os.path.join(self.dir, "sub", "..", "a.wav")
+        cases = [
+            ([a, "-o", a], "would overwrite the input itself"),
+            ([a, same_input, "-o", self.dir + "/"], "is also the output of"),
+        ]
+        for args, fragment in cases:
+            with self.subTest(fragment):
+                code, _, err = self.encode(*args, "-y")
+                self.assertEqual(code, 1, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertIn(fragment, err)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["a.wav", "sub"])
+
+    def test_names_outside_the_ansi_code_page(self):
+        folder = os.path.join(self.dir, "Пéсня 日本")
+        os.mkdir(folder)
+        # The input's own name too: its output goes beside it.
+        source = os.path.join(folder, "Пéсня 日本.wav")
+        write_wav(source, 44100, 2, 0.5)
+        code, _, err = self.encode(source)
+        self.assertEqual(code, 0, err)
+        self.assert_mp3(os.path.join(folder, "Пéсня 日本.mp3"), 0.5)
+        for name in ("日本.mp3", "Ж.mp3", "ąę.mp3", "🎵.mp3"):
+            for out in (os.path.join(self.dir, name), os.path.join(folder, name)):
+                with self.subTest(out):
+                    code, _, err = self.encode(source, "-o", out)
+                    self.assertEqual(code, 0, err)
+                    self.assertTrue(err.startswith(out + ": 0:00.5, "), err)
+                    self.assert_mp3(out, 0.5)
+        self.assert_no_temporary_files(self.dir)
+        self.assert_no_temporary_files(folder)
+        self.assertEqual(len(os.listdir(folder)), 6)
+
+    def test_standard_output_and_input(self):
+        source = os.path.join(self.dir, "a.wav")
+        write_wav(source, 44100, 2, 1.0)
+        out = os.path.join(self.dir, "file.mp3")
+        code, _, err = self.encode(source, "-o", out)
+        self.assertEqual(code, 0, err)
+        with open(out, "rb") as f:
+            file_bytes = f.read()
+        # -o -: the very bytes of the file, and the summary on stderr.
+        code, stdout, err = self.encode(source, "-o", "-", raw=True)
+        self.assertEqual(code, 0, err)
+        self.assertTrue(stdout == file_bytes, f"{len(stdout)} bytes on standard output, {len(file_bytes)} in the file")
+        self.assertEqual(err, "standard output: 0:01.0, CBR 128 kbit/s, 44100 Hz stereo\n")
+        # Piped into ffprobe, which reads standard input.
+        host = subprocess.Popen(["wine", HOST_EXE, "encode", source, "-o", "-"], env=WINE.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        reader = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,channels",
+                                 "-of", "default=noprint_wrappers=1", "-"], stdin=host.stdout,
+                                capture_output=True, text=True, check=False)
+        host.stdout.close()
+        self.assertEqual(host.wait(timeout=300), 0)
+        self.assertEqual(reader.returncode, 0, reader.stderr)
+        self.assertIn("codec_name=mp3", reader.stdout)
+        self.assertIn("channels=2", reader.stdout)
+        # - as input: the audio comes through a pipe.
+        with open(source, "rb") as f:
+            audio = f.read()
+        piped = os.path.join(self.dir, "piped.mp3")
+        code, _, err = self.encode("-", "-o", piped, stdin=audio)
+        self.assertEqual(code, 0, err)
+        with open(piped, "rb") as f:
+            self.assertTrue(f.read() == file_bytes)
+        self.assert_no_temporary_files(self.dir)
+
+    def test_ctrl_c_mid_encode_leaves_the_file_that_was_there(self):
+        self.assertTrue(CONSOLE_CTRL_EXE, "no wx_console_ctrl.exe given to press Ctrl-C with")
+        source = os.path.join(self.dir, "long.wav")
+        write_long_wav(source, 40)
+        out = os.path.join(self.dir, "song.mp3")
+        self.older(out)
+        # Ctrl-C once the temporary file has frames in it: the console's
+        # control handler stops the encode, and the host cleans up.
+        code, _, err = WINE.run([CONSOLE_CTRL_EXE, self.dir, ".part", HOST_EXE, "encode", source, "-o", out, "-y",
+                                 "--quality", "0"])
+        self.assertEqual(code, 130, err)
+        self.assertEqual(err.strip().splitlines()[-1],
+                         f"di3vud-host: interrupted (Ctrl-C): not written: {source}; "
+                         "every file that was there is as it was")
+        self.assert_as_it_was(out)
+
+
 def main():
-    global HOST_EXE, EXAMPLES_DIR
-    if len(sys.argv) != 3:
+    global HOST_EXE, EXAMPLES_DIR, CONSOLE_CTRL_EXE
+    if len(sys.argv) not in (3, 4):
         print(__doc__, file=sys.stderr)
         return 2
     HOST_EXE, EXAMPLES_DIR = sys.argv[1], sys.argv[2]
-    for tool in ("wine", "wineserver", "ffprobe", "mpg123"):
+    CONSOLE_CTRL_EXE = sys.argv[3] if len(sys.argv) == 4 else ""
+    for tool in ("wine", "wineserver", "ffprobe", "mpg123", "ffmpeg"):
         if shutil.which(tool) is None:
             print(f"{tool} is not installed", file=sys.stderr)
             return 1
