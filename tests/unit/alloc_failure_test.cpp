@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "frame/Status.h"
 #include "locations/ExtEnum.h"
@@ -15,6 +17,8 @@
 #include "metadata/InfoReaderWriter.h"
 #include "nls/Localiser.h"
 #include "resources/resource.h"
+#include "target/Mp3Tgt.h"
+#include "TempFolder.h"
 #include "text_units.h"
 #include "PartProbe.h"
 
@@ -120,6 +124,42 @@ using CExtProbe = TPartProbe<CExtEnum>;
 // Long enough that no text fits a short-string buffer: every copy allocates.
 const std::string k_sOld(40, 'o');
 const std::string k_sNew(50, 'n');
+
+// The encoder's output area is made once per thread, on its first Write:
+// with every allocation failing from then on, more Writes, on that target
+// and on another one of the same thread, still go through.
+TEST(AllocationFailure, WritesAllocateNothingAfterTheThreadsFirst)
+{
+    CTempFolder folder;
+    const std::vector<int16_t> pcm(2 * 4096 * 3, 1000);
+    const auto cbPcm = static_cast<int32_t>(pcm.size() * sizeof(int16_t));
+    std::thread worker([&] {
+        CMp3Tgt* apTargets[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            apTargets[i] = new CMp3Tgt({44100, 16, 2}, nullptr, nullptr);
+            apTargets[i]->InnerAddRef();
+            const std::string sName = "out" + std::to_string(i) + ".mp3";
+            ASSERT_TRUE(apTargets[i]->SetURL(folder.Location(sName).c_str(), nullptr));
+            ASSERT_TRUE(apTargets[i]->Open(nullptr));
+        }
+        ASSERT_TRUE(apTargets[0]->Write(pcm.data(), cbPcm, nullptr, nullptr));
+        t_bFailed = false;
+        t_lAllocsBeforeFailure = 0;
+        const bool bFirst = apTargets[0]->Write(pcm.data(), cbPcm, nullptr, nullptr);
+        const bool bSecond = apTargets[1]->Write(pcm.data(), cbPcm, nullptr, nullptr);
+        t_lAllocsBeforeFailure = -1;
+        EXPECT_TRUE(bFirst);
+        EXPECT_TRUE(bSecond);
+        EXPECT_FALSE(t_bFailed) << "a Write allocated";
+        for (CMp3Tgt* pTarget : apTargets)
+        {
+            EXPECT_TRUE(pTarget->Close(nullptr));
+            static_cast<IAggregatable*>(pTarget)->Release();
+        }
+    });
+    worker.join();
+}
 
 // Without an out-pointer nothing is made: with every allocation failing,
 // none is even tried. With one, a failed allocation leaves null there, and
