@@ -202,12 +202,101 @@ TEST_F(FileTest, AccessDecidesWhatAHandleMayDo)
     EXPECT_EQ(cb, 0u);
     EXPECT_FALSE(ReadFile(hWrite, buffer, sizeof buffer, &cb, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    // A positioned transfer asks for the same access.
     OVERLAPPED overlapped{};
-    EXPECT_FALSE(WriteFile(hWrite, "x", 1, &cb, &overlapped));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(WriteFile(hRead, "x", 1, &cb, &overlapped));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(ReadFile(hWrite, buffer, sizeof buffer, &cb, &overlapped));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(CloseHandle(hRead));
     EXPECT_TRUE(CloseHandle(hWrite));
     EXPECT_EQ(ReadAll(Unix("f")), "abc");
+}
+
+// An OVERLAPPED on a synchronous handle makes a transfer positioned: it starts at the
+// structure's offset, completes before the call returns and leaves the file pointer
+// after the bytes transferred.
+TEST_F(FileTest, OverlappedOffsetMakesAPositionedTransfer)
+{
+    constexpr DWORD k_dwAll = 0xFFFFFFFF;
+    constexpr int64_t k_iPointer = 3;  // the file pointer before each case
+    const struct
+    {
+        bool bWrite;
+        DWORD dwOffsetHigh;
+        DWORD dwOffset;
+        std::string sData;  // what a write writes; a read reads that many bytes
+        bool bResult;
+        DWORD dwError;        // GetLastError afterwards (set to 77 before)
+        std::string sMoved;   // what a read got, or the file's content after a write
+        int64_t iPointer;     // the file pointer afterwards
+    } aCases[] = {
+        {true, 0, 0, "ab", true, 77, "ab23456789", 2},
+        {true, 0, 12, "X", true, 77, std::string("0123456789\0\0X", 13), 13},
+        {true, k_dwAll, k_dwAll, "E", true, 77, "0123456789E", 11},
+        {true, k_dwAll, k_dwAll - 1, "P", true, 77, "012P456789", 4},
+        {true, 0x80000000, 0, "N", false, ERROR_INVALID_PARAMETER, "0123456789", k_iPointer},
+        {true, 0, 20, "", true, 77, "0123456789", 20},
+        {false, 0, 5, "....", true, 77, "5678", 9},
+        {false, 0, 8, "....", true, 77, "89", 10},
+        {false, 0, 10, "....", false, ERROR_HANDLE_EOF, "", 10},
+        {false, 0, 20, "....", false, ERROR_HANDLE_EOF, "", 20},
+        {false, 0, 20, "", true, 77, "", 20},
+        {false, k_dwAll, k_dwAll - 1, "....", true, 77, "3456", 7},
+        {false, k_dwAll, k_dwAll, "....", false, ERROR_INVALID_PARAMETER, "", k_iPointer},
+        {false, 0x80000000, 0, "....", false, ERROR_INVALID_PARAMETER, "", k_iPointer},
+    };
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << (test.bWrite ? "write at " : "read at ") << std::hex << test.dwOffsetHigh
+                                        << ":" << test.dwOffset << std::dec << " of " << test.sData.size());
+        const HANDLE hFile = Open(Dos("f"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+        ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(Write(hFile, "0123456789"));
+        ASSERT_EQ(SetFilePointer(hFile, static_cast<LONG>(k_iPointer), nullptr, FILE_BEGIN), DWORD(k_iPointer));
+
+        OVERLAPPED overlapped{};
+        overlapped.Internal = 77;
+        overlapped.InternalHigh = 77;
+        overlapped.OffsetHigh = test.dwOffsetHigh;
+        overlapped.Offset = test.dwOffset;
+        std::string sRead(test.sData.size(), '\0');
+        const DWORD cbAsked = static_cast<DWORD>(test.sData.size());
+        DWORD cbMoved = 99;
+        SetLastError(77);
+        const BOOL bResult = test.bWrite ? WriteFile(hFile, test.sData.data(), cbAsked, &cbMoved, &overlapped)
+                                         : ReadFile(hFile, sRead.data(), cbAsked, &cbMoved, &overlapped);
+        EXPECT_EQ(bResult != FALSE, test.bResult);
+        EXPECT_EQ(GetLastError(), test.dwError);
+        if (!test.bWrite)
+        {
+            EXPECT_EQ(sRead.substr(0, cbMoved), test.sMoved);
+        }
+        EXPECT_EQ(cbMoved, test.bWrite ? (test.bResult ? cbAsked : 0) : test.sMoved.size());
+        if (test.bResult || test.dwError == ERROR_HANDLE_EOF)
+        {
+            // The completion, as Windows reports it: a status and the count.
+            EXPECT_EQ(overlapped.Internal, test.bResult ? ULONG_PTR(0) : ULONG_PTR(0xC0000011));
+            EXPECT_EQ(overlapped.InternalHigh, ULONG_PTR(cbMoved));
+        }
+        LONG lHigh = 0;
+        const DWORD dwLow = SetFilePointer(hFile, 0, &lHigh, FILE_CURRENT);
+        EXPECT_EQ((int64_t(lHigh) << 32) | dwLow, test.iPointer);
+        EXPECT_TRUE(CloseHandle(hFile));
+        EXPECT_EQ(ReadAll(Unix("f")), test.bWrite ? test.sMoved : "0123456789");
+    }
+
+    // The high part of the offset counts: a write beyond 4 GiB.
+    const HANDLE hFile = Open(Dos("big"), GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    OVERLAPPED overlapped{};
+    overlapped.OffsetHigh = 1;
+    DWORD cbWritten = 0;
+    EXPECT_TRUE(WriteFile(hFile, "H", 1, &cbWritten, &overlapped));
+    DWORD dwSizeHigh = 0;
+    EXPECT_EQ(GetFileSize(hFile, &dwSizeHigh), 1u);
+    EXPECT_EQ(dwSizeHigh, 1u);
+    EXPECT_TRUE(CloseHandle(hFile));
 }
 
 TEST_F(FileTest, ClosedAndMadeUpHandlesFailWithInvalidHandle)

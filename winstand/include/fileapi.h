@@ -67,9 +67,10 @@
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 
 // Security attributes are accepted and have no effect (handles are never inherited);
-// a template file, overlapped I/O, FILE_FLAG_DELETE_ON_CLOSE and FILE_FLAG_BACKUP_SEMANTICS
-// are not provided (ERROR_NOT_SUPPORTED). FILE_ATTRIBUTE_READONLY makes a new file read-only;
-// other attributes and the caching hints are accepted and have no effect.
+// a template file, FILE_FLAG_OVERLAPPED (asynchronous handles), FILE_FLAG_DELETE_ON_CLOSE
+// and FILE_FLAG_BACKUP_SEMANTICS are not provided (ERROR_NOT_SUPPORTED).
+// FILE_ATTRIBUTE_READONLY makes a new file read-only; other attributes and the caching
+// hints are accepted and have no effect.
 // CREATE_ALWAYS and OPEN_ALWAYS on an existing file succeed with ERROR_ALREADY_EXISTS.
 WINSTAND_API HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                        LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
@@ -78,12 +79,19 @@ WINSTAND_API HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess,
 // Writes all bytes or fails. A failure after part of the bytes reached the file (the disk
 // filled up) reports FALSE with the part written in *lpNumberOfBytesWritten: ERROR_DISK_FULL
 // when the disk is full, ERROR_FILE_TOO_LARGE beyond the largest file the system allows.
-// lpOverlapped must be null.
+// With lpOverlapped (handles are synchronous) the write starts at its 64-bit Offset,
+// completes before the call returns and leaves the file pointer after the bytes written;
+// an offset of all ones writes at the end of the file, 0xFFFFFFFF:0xFFFFFFFE at the file
+// pointer. Internal and InternalHigh receive the status (0) and the count; hEvent must be
+// null (the stand-in has no events; another value fails with ERROR_INVALID_HANDLE).
 WINSTAND_API BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                                    LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
 
 // Reads until the count is reached or the file ends; at the end of the file it reads 0
-// bytes and succeeds. lpOverlapped must be null.
+// bytes and succeeds. With lpOverlapped the read is positioned as a write is (an offset
+// of all ones fails with ERROR_INVALID_PARAMETER); a read of some bytes at or past the
+// end of the file then fails with ERROR_HANDLE_EOF and Internal 0xC0000011 (end of file),
+// the file pointer moved to the offset all the same.
 WINSTAND_API BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                                   LPOVERLAPPED lpOverlapped);
 

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <windows.h>
@@ -244,7 +247,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
 }
 
 // The open file of a read or write, or null with the last error set: a bad
-// handle, an overlapped request, a handle without that access, no buffer.
+// handle, a handle without that access, no buffer, an event to signal (the
+// stand-in has no event objects, so no event handle names one).
 static std::shared_ptr<CFile> FileForTransfer(HANDLE hFile, LPOVERLAPPED lpOverlapped, const void* pBuffer, DWORD cb,
                                               bool (CFile::*pfnHasAccess)() const)
 {
@@ -252,17 +256,78 @@ static std::shared_ptr<CFile> FileForTransfer(HANDLE hFile, LPOVERLAPPED lpOverl
     DWORD dwError = ERROR_SUCCESS;
     if (!pFile)
         dwError = ERROR_INVALID_HANDLE;
-    else if (lpOverlapped != nullptr)
-        dwError = ERROR_INVALID_PARAMETER;
     else if (!((*pFile).*pfnHasAccess)())
         dwError = ERROR_ACCESS_DENIED;
     else if (pBuffer == nullptr && cb != 0)
         dwError = ERROR_NOACCESS;
+    else if (lpOverlapped != nullptr && lpOverlapped->hEvent != nullptr)
+        dwError = ERROR_INVALID_HANDLE;
     if (dwError == ERROR_SUCCESS)
         return pFile;
     SetLastError(dwError);
     return nullptr;
 }
+
+namespace
+{
+// The offsets of an OVERLAPPED that name no position of their own, as Windows reads them.
+constexpr uint64_t k_uToEndOfFile = ~uint64_t(0);       // writes only
+constexpr uint64_t k_uAtFilePointer = ~uint64_t(0) - 1;  // the handle's file pointer
+// What Windows leaves in OVERLAPPED::Internal when a transfer completes.
+constexpr ULONG_PTR k_uStatusSuccess = 0;
+constexpr ULONG_PTR k_uStatusEndOfFile = 0xC0000011;
+
+// Where a transfer starts: -1 for the file pointer, else the position. An OVERLAPPED on a
+// synchronous handle makes the transfer positioned; afterwards the file pointer stands
+// after the bytes transferred, as on Windows.
+DWORD StartOfTransfer(int iFd, const OVERLAPPED* pOverlapped, bool bWrite, off_t& iStart)
+{
+    iStart = -1;
+    if (pOverlapped == nullptr)
+        return ERROR_SUCCESS;
+    const uint64_t uOffset = (uint64_t(pOverlapped->OffsetHigh) << 32) | pOverlapped->Offset;
+    if (uOffset == k_uAtFilePointer)
+        return ERROR_SUCCESS;
+    if (bWrite && uOffset == k_uToEndOfFile)
+    {
+        struct stat st{};
+        if (fstat(iFd, &st) != 0)
+            return Win32ErrorFromErrno(errno);
+        iStart = st.st_size;
+        return ERROR_SUCCESS;
+    }
+    if (uOffset > uint64_t(std::numeric_limits<off_t>::max()))
+        return ERROR_INVALID_PARAMETER;
+    iStart = static_cast<off_t>(uOffset);
+    return ERROR_SUCCESS;
+}
+
+// A part of a transfer at the file pointer (iAt < 0) or at a position.
+ssize_t WritePart(int iFd, const char* pBytes, size_t cb, off_t iAt)
+{
+    return iAt < 0 ? write(iFd, pBytes, cb) : pwrite(iFd, pBytes, cb, iAt);
+}
+
+ssize_t ReadPart(int iFd, char* pBytes, size_t cb, off_t iAt)
+{
+    return iAt < 0 ? read(iFd, pBytes, cb) : pread(iFd, pBytes, cb, iAt);
+}
+
+// After a positioned transfer the file pointer follows the bytes transferred.
+void MoveAfterTransfer(int iFd, off_t iStart, DWORD dwDone)
+{
+    if (iStart >= 0)
+        lseek(iFd, iStart + static_cast<off_t>(dwDone), SEEK_SET);
+}
+
+void Complete(OVERLAPPED* pOverlapped, ULONG_PTR uStatus, DWORD dwDone)
+{
+    if (pOverlapped == nullptr)
+        return;
+    pOverlapped->Internal = uStatus;
+    pOverlapped->InternalHigh = dwDone;
+}
+}  // namespace
 
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                       LPOVERLAPPED lpOverlapped)
@@ -273,7 +338,13 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
         FileForTransfer(hFile, lpOverlapped, lpBuffer, nNumberOfBytesToWrite, &CFile::CanWrite);
     if (!pFile)
         return FALSE;
-    DWORD dwError = ERROR_SUCCESS;
+    off_t iStart = -1;
+    DWORD dwError = StartOfTransfer(pFile->Fd(), lpOverlapped, true, iStart);
+    if (dwError != ERROR_SUCCESS)
+    {
+        SetLastError(dwError);
+        return FALSE;
+    }
 
     // The kernel may write less than asked (a signal, the disk filling up); go on until
     // all is written or a write fails.
@@ -282,7 +353,8 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     while (dwDone < nNumberOfBytesToWrite)
     {
         const size_t cbChunk = std::min<size_t>(nNumberOfBytesToWrite - dwDone, size_t(1) << 30);
-        const ssize_t cbWritten = write(pFile->Fd(), pBytes + dwDone, cbChunk);
+        const ssize_t cbWritten =
+            WritePart(pFile->Fd(), pBytes + dwDone, cbChunk, iStart < 0 ? -1 : iStart + off_t(dwDone));
         if (cbWritten < 0)
         {
             if (errno == EINTR)
@@ -297,6 +369,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
         }
         dwDone += static_cast<DWORD>(cbWritten);
     }
+    MoveAfterTransfer(pFile->Fd(), iStart, dwDone);
     if (lpNumberOfBytesWritten != nullptr)
         *lpNumberOfBytesWritten = dwDone;
     if (dwError != ERROR_SUCCESS)
@@ -304,6 +377,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
         SetLastError(dwError);
         return FALSE;
     }
+    Complete(lpOverlapped, k_uStatusSuccess, dwDone);
     return TRUE;
 }
 
@@ -316,14 +390,21 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
         FileForTransfer(hFile, lpOverlapped, lpBuffer, nNumberOfBytesToRead, &CFile::CanRead);
     if (!pFile)
         return FALSE;
-    DWORD dwError = ERROR_SUCCESS;
+    off_t iStart = -1;
+    DWORD dwError = StartOfTransfer(pFile->Fd(), lpOverlapped, false, iStart);
+    if (dwError != ERROR_SUCCESS)
+    {
+        SetLastError(dwError);
+        return FALSE;
+    }
 
     char* pBytes = static_cast<char*>(lpBuffer);
     DWORD dwDone = 0;
+    bool bAtEnd = false;
     while (dwDone < nNumberOfBytesToRead)
     {
         const size_t cbChunk = std::min<size_t>(nNumberOfBytesToRead - dwDone, size_t(1) << 30);
-        const ssize_t cbRead = read(pFile->Fd(), pBytes + dwDone, cbChunk);
+        const ssize_t cbRead = ReadPart(pFile->Fd(), pBytes + dwDone, cbChunk, iStart < 0 ? -1 : iStart + off_t(dwDone));
         if (cbRead < 0)
         {
             if (errno == EINTR)
@@ -332,7 +413,10 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
             break;
         }
         if (cbRead == 0)
-            break;  // end of the file
+        {
+            bAtEnd = true;
+            break;
+        }
         dwDone += static_cast<DWORD>(cbRead);
     }
     if (lpNumberOfBytesRead != nullptr)
@@ -342,6 +426,16 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
         SetLastError(dwError);
         return FALSE;
     }
+    MoveAfterTransfer(pFile->Fd(), iStart, dwDone);
+    // A read at or past the end succeeds with nothing read at the file pointer; a
+    // positioned one fails with ERROR_HANDLE_EOF (the file pointer moved all the same).
+    if (bAtEnd && dwDone == 0 && lpOverlapped != nullptr)
+    {
+        Complete(lpOverlapped, k_uStatusEndOfFile, 0);
+        SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    Complete(lpOverlapped, k_uStatusSuccess, dwDone);
     return TRUE;
 }
 
