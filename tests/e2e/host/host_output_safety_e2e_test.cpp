@@ -206,7 +206,11 @@ TEST_F(OutputSafetyTest, FullAndReadOnlyFileSystemsLeaveTheFileThatWasThere)
         const std::vector<std::string> aLines = MessageLines(run);
         ASSERT_EQ(aLines.size(), 1u) << run.sErr;
         EXPECT_NE(aLines[0].find(c.sFragment), std::string::npos) << aLines[0];
-        EXPECT_EQ(aLines[0].find("'" + (mount / "song.mp3").string() + "'"), aLines[0].find('\'')) << aLines[0];
+        // Appended rather than added to a literal: GCC 12's optimiser warns
+        // falsely (-Wrestrict) about the literal-first form.
+        std::string sQuoted(1, '\'');
+        sQuoted.append((mount / "song.mp3").string()).push_back('\'');
+        EXPECT_EQ(aLines[0].find(sQuoted), aLines[0].find('\'')) << aLines[0];
         ExpectAsItWas(after / "song.mp3");
     }
 }
