@@ -2,8 +2,8 @@
 // and the windows, window classes, messages and standard controls (button,
 // static, edit, combo box, list box) of the stand-in's headless window manager.
 //
-// Only the ANSI forms exist; the unsuffixed names map to them, as they do on
-// Windows in a build without UNICODE.
+// Only the ANSI forms exist (and LoadStringW); the unsuffixed names map to
+// them, as they do on Windows in a build without UNICODE.
 #pragma once
 
 #include "windef.h"
@@ -29,6 +29,10 @@
 // Returns the number of bytes copied without the NUL; 0 when the module has no
 // such string (or it is empty).
 WINSTAND_API int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
+// The same string as it is stored, in UTF-16: at most cchBufferMax - 1 units
+// and a NUL. With cchBufferMax 0, lpBuffer receives a read-only pointer to the
+// string in the module's resources (not NUL-terminated) instead.
+WINSTAND_API int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 

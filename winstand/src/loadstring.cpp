@@ -1,5 +1,6 @@
 // Numbered texts of a module: string table blocks of 16 counted UTF-16
-// strings, converted to the ANSI code page on loading.
+// strings (block n holds the ids 16 * (n - 1) to 16 * (n - 1) + 15), loaded
+// as they are or converted to the ANSI code page.
 #include <cstring>
 #include <string>
 
@@ -8,28 +9,40 @@
 namespace
 {
 
-// The string's UTF-16 units from its block; false when the block is too short.
-bool StringOfBlock(const BYTE* pBlock, DWORD cbBlock, UINT uIndex, std::u16string& str)
+// Where string uID lies in the module's resources: its UTF-16 units and
+// their number. False (with the error set) when the module has no block for
+// it or the block ends before the string does.
+bool FindString(HINSTANCE hInstance, UINT uID, const BYTE*& pUnits, WORD& cch)
 {
+    const WORD wId = LOWORD(uID);
+    HRSRC hRes = FindResourceA(hInstance, MAKEINTRESOURCEA((wId >> 4) + 1), RT_STRING);
+    if (hRes == nullptr)
+        return false;
+    const DWORD cbBlock = SizeofResource(hInstance, hRes);
+    const auto* pBlock = static_cast<const BYTE*>(LockResource(LoadResource(hInstance, hRes)));
+    if (pBlock == nullptr)
+        return false;
     DWORD dwOffset = 0;
     for (UINT i = 0;; ++i)
     {
-        WORD cch = 0;
-        if (dwOffset > cbBlock || cbBlock - dwOffset < sizeof cch)
-            return false;
-        std::memcpy(&cch, pBlock + dwOffset, sizeof cch);
-        dwOffset += sizeof cch;
-        const DWORD cbString = static_cast<DWORD>(cch) * sizeof(char16_t);
+        WORD cchString = 0;
+        if (cbBlock - dwOffset < sizeof cchString)
+            break;
+        std::memcpy(&cchString, pBlock + dwOffset, sizeof cchString);
+        dwOffset += sizeof cchString;
+        const DWORD cbString = static_cast<DWORD>(cchString) * sizeof(WCHAR);
         if (cbBlock - dwOffset < cbString)
-            return false;
-        if (i == uIndex)
+            break;
+        if (i == (wId & 15u))
         {
-            str.resize(cch);
-            std::memcpy(str.data(), pBlock + dwOffset, cbString);
+            pUnits = pBlock + dwOffset;
+            cch = cchString;
             return true;
         }
         dwOffset += cbString;
     }
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return false;
 }
 
 int AnsiLength(const char16_t* pwc, size_t cch)
@@ -67,20 +80,12 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
         return 0;
     }
     lpBuffer[0] = 0;
-    const WORD wId = LOWORD(uID);
-    HRSRC hRes = FindResourceA(hInstance, MAKEINTRESOURCEA((wId >> 4) + 1), RT_STRING);
-    if (hRes == nullptr)
+    const BYTE* pUnits = nullptr;
+    WORD cchString = 0;
+    if (!FindString(hInstance, uID, pUnits, cchString) || cchString == 0)
         return 0;
-    const DWORD cbBlock = SizeofResource(hInstance, hRes);
-    const auto* pBlock = static_cast<const BYTE*>(LockResource(LoadResource(hInstance, hRes)));
-    std::u16string str;
-    if (pBlock == nullptr || !StringOfBlock(pBlock, cbBlock, wId & 15, str))
-    {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return 0;
-    }
-    if (str.empty())
-        return 0;
+    std::u16string str(cchString, u'\0');
+    std::memcpy(str.data(), pUnits, cchString * sizeof(WCHAR));
     int cb = AnsiLength(str.data(), str.size());
     size_t cch = str.size();
     if (cb <= 0)
@@ -95,4 +100,33 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
     WideCharToMultiByte(CP_ACP, 0, str.data(), static_cast<int>(cch), lpBuffer, cb, nullptr, nullptr);
     lpBuffer[cb] = 0;
     return cb;
+}
+
+int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax)
+{
+    if (lpBuffer == nullptr || cchBufferMax < 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (cchBufferMax > 0)
+        lpBuffer[0] = 0;
+    const BYTE* pUnits = nullptr;
+    WORD cchString = 0;
+    if (!FindString(hInstance, uID, pUnits, cchString))
+        return 0;
+    if (cchBufferMax == 0)
+    {
+        // The caller's buffer holds a pointer. String blocks begin on a
+        // 4-byte boundary of the module's .res bytes, so the units are
+        // aligned as WCHARs.
+        const WCHAR* pString = reinterpret_cast<const WCHAR*>(pUnits);
+        std::memcpy(lpBuffer, &pString, sizeof pString);
+        return cchString;
+    }
+    // Units are copied as they are, so the last one may be half of a pair.
+    const int cch = cchString < cchBufferMax ? cchString : cchBufferMax - 1;
+    std::memcpy(lpBuffer, pUnits, static_cast<size_t>(cch) * sizeof(WCHAR));
+    lpBuffer[cch] = 0;
+    return cch;
 }

@@ -1,25 +1,19 @@
-// Stand-in extension: the resources compiled into a module (by rc2cpp.py) are
-// registered under the module's instance handle while it is loaded, and the
-// resource functions find them there.
+// Stand-in extension: a module's build embeds the standard .res file of its
+// resource script (see winstand_embed_resources in winstand/CMakeLists.txt),
+// and a static object in the module registers those bytes under the module's
+// instance handle while it is loaded. The resource functions read the
+// resource directory from them.
 #pragma once
+
+#include <stddef.h>
 
 #include "../windef.h"
 
-// One resource. A type or name is either a number (its string is null) or a
-// name (compared ignoring case).
-typedef struct WINSTAND_RESOURCE
-{
-    LPCSTR pszType;  // the type's name, or null when the type is numbered
-    WORD wType;      // the type's number when pszType is null
-    LPCSTR pszName;  // the resource's name, or null when it is numbered
-    WORD wName;      // the resource's number when pszName is null
-    WORD wLanguage;
-    const void* pData;
-    DWORD cbData;
-} WINSTAND_RESOURCE;
-
-// Adds the resources of a module; they and their bytes must stay valid until
-// WinstandUnregisterResources. Thread-safe.
-WINSTAND_API BOOL WinstandRegisterResources(HMODULE hModule, const WINSTAND_RESOURCE* pResources, size_t nResources);
-// Removes every resource registered under the module.
+// Adds the resources of a module: pResFile holds a .res file of cbResFile
+// bytes, which must stay valid until WinstandUnregisterResources. FALSE with
+// ERROR_INVALID_DATA when the bytes are no well-formed .res file, with
+// ERROR_ALREADY_EXISTS when the module has its resources already.
+// Thread-safe.
+WINSTAND_API BOOL WinstandRegisterResources(HMODULE hModule, const void* pResFile, size_t cbResFile);
+// Removes the module's resources.
 WINSTAND_API void WinstandUnregisterResources(HMODULE hModule);
