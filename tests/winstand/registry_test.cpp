@@ -214,8 +214,13 @@ TEST_F(ResourceRegistry, TruncatedStringBlockIsReadSafely)
     WCHAR wsz[16] = u"unchanged";
     EXPECT_EQ(LoadStringW(ModuleA(), 0, wsz, 16), 2);
     EXPECT_EQ(std::u16string_view(wsz), u"Hi");
+    // A string that the block cuts off is no string: the buffer stays as it
+    // is, as for a block that does not exist.
     EXPECT_EQ(LoadStringW(ModuleA(), 1, wsz, 16), 0);
-    EXPECT_EQ(wsz[0], u'\0');
+    EXPECT_EQ(std::u16string_view(wsz), u"Hi");
+    const WCHAR* pString = nullptr;
+    EXPECT_EQ(LoadStringW(ModuleA(), 1, reinterpret_cast<LPWSTR>(&pString), 0), 0);
+    EXPECT_EQ(pString, nullptr);
     EXPECT_EQ(LoadStringW(ModuleA(), 0, nullptr, 16), 0);
 }
 

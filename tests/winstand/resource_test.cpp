@@ -98,8 +98,57 @@ TEST(Resources, StringTableIsStoredInBlocksOfSixteen)
     ASSERT_GE(bytes.size(), 4u + 2 * 10);
     EXPECT_EQ(bytes.substr(0, 4), std::string_view("\0\0\x0a\0", 4));
     EXPECT_EQ(bytes.substr(4, 4), std::string_view("P\0l\0", 4));
-    EXPECT_NE(FindResourceA(hSelf, MAKEINTRESOURCEA((IDS_LAST >> 4) + 1), RT_STRING), nullptr);
-    EXPECT_EQ(FindResourceA(hSelf, MAKEINTRESOURCEA(5), RT_STRING), nullptr);
+    // The fixture's ids fall in blocks 1 (0 to 15), 2 (0x11 and 21), 3 (40)
+    // and 4096 (0xFFFF); blocks between them do not exist.
+    for (const WORD wBlock : {1, 2, 3, (IDS_LAST >> 4) + 1})
+    {
+        SCOPED_TRACE(wBlock);
+        EXPECT_NE(FindResourceA(hSelf, MAKEINTRESOURCEA(wBlock), RT_STRING), nullptr);
+    }
+    for (const WORD wBlock : {0, 4, 5, IDS_LAST >> 4})
+    {
+        SCOPED_TRACE(wBlock);
+        EXPECT_EQ(FindResourceA(hSelf, MAKEINTRESOURCEA(wBlock), RT_STRING), nullptr);
+    }
+}
+
+struct SLanguageLookup
+{
+    const char* pszCase;
+    WORD wLanguage;
+    bool bFound;
+};
+
+TEST(Resources, FindResourceExTakesTheLanguageOrNeutral)
+{
+    // The fixture's resources are in US English only. A language of the
+    // caller's is that one, its primary language or neutral; never another.
+    const SLanguageLookup aLookups[] = {
+        {"neutral: as FindResourceA", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), true},
+        {"US English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), true},
+        {"British English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK), false},
+        {"English", MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL), false},
+        {"German", MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), false},
+    };
+    const HMODULE hSelf = ThisProgram();
+    const HRSRC hAny = FindResourceA(hSelf, MAKEINTRESOURCEA(IDR_BLOB), "TESTDATA");
+    ASSERT_NE(hAny, nullptr);
+    for (const SLanguageLookup& lookup : aLookups)
+    {
+        SCOPED_TRACE(lookup.pszCase);
+        SetLastError(0);
+        // Type before name, unlike FindResourceA.
+        HRSRC hRes = FindResourceExA(hSelf, "TESTDATA", MAKEINTRESOURCEA(IDR_BLOB), lookup.wLanguage);
+        if (lookup.bFound)
+        {
+            EXPECT_EQ(hRes, hAny);
+        }
+        else
+        {
+            EXPECT_EQ(hRes, nullptr);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_LANG_NOT_FOUND));
+        }
+    }
 }
 
 }  // namespace

@@ -30,8 +30,10 @@
 // such string (or it is empty).
 WINSTAND_API int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 // The same string as it is stored, in UTF-16: at most cchBufferMax - 1 units
-// and a NUL. With cchBufferMax 0, lpBuffer receives a read-only pointer to the
-// string in the module's resources (not NUL-terminated) instead.
+// and a NUL; the buffer is left alone when the module has no block for the
+// string or cchBufferMax is 1. With cchBufferMax 0, lpBuffer receives a
+// read-only pointer to the string in the module's resources (not
+// NUL-terminated) instead.
 WINSTAND_API int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);

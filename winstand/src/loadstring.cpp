@@ -104,13 +104,14 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
 
 int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax)
 {
+    // Unlike LoadStringA, the buffer is left as it is when there is no such
+    // string block, and when it has room for the NUL only; Windows' user32
+    // (as Wine's) does the same.
     if (lpBuffer == nullptr || cchBufferMax < 0)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (cchBufferMax > 0)
-        lpBuffer[0] = 0;
     const BYTE* pUnits = nullptr;
     WORD cchString = 0;
     if (!FindString(hInstance, uID, pUnits, cchString))
@@ -126,7 +127,14 @@ int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBu
     }
     // Units are copied as they are, so the last one may be half of a pair.
     const int cch = cchString < cchBufferMax ? cchString : cchBufferMax - 1;
-    std::memcpy(lpBuffer, pUnits, static_cast<size_t>(cch) * sizeof(WCHAR));
-    lpBuffer[cch] = 0;
+    if (cch > 0)
+    {
+        std::memcpy(lpBuffer, pUnits, static_cast<size_t>(cch) * sizeof(WCHAR));
+        lpBuffer[cch] = 0;
+    }
+    else if (cchBufferMax > 1)
+    {
+        lpBuffer[0] = 0;
+    }
     return cch;
 }
