@@ -1,18 +1,35 @@
 // Helpers of the stand-in's tests: a scratch folder, the environment, child processes.
+//
+// The same tests are built for Windows and run under Wine against the real Win32.
+// There they run from a folder on Z:, whose root is the Linux root, so the Linux-shaped
+// scratch paths below name the same files through the C library and, by DosPath, through
+// CreateFileA, as they do on the stand-in.
 #pragma once
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+// The tests make no symbolic links on Windows; stat answers for lstat.
+inline int lstat(const char* pszPath, struct stat* pStat)
+{
+    return stat(pszPath, pStat);
+}
+#endif
 
 namespace winstand_test
 {
@@ -34,10 +51,15 @@ public:
 private:
     void Set(const std::optional<std::string>& value)
     {
+#if defined(_WIN32)
+        // An empty value removes the variable.
+        _putenv_s(m_sName.c_str(), value ? value->c_str() : "");
+#else
         if (value)
             setenv(m_sName.c_str(), value->c_str(), 1);
         else
             unsetenv(m_sName.c_str());
+#endif
     }
 
     std::string m_sName;
@@ -52,9 +74,24 @@ public:
     {
         const char* pszTmp = std::getenv("TMPDIR");
         std::string sTemplate = std::string(pszTmp != nullptr && *pszTmp != 0 ? pszTmp : "/tmp") + "/winstand.XXXXXX";
+#if defined(_WIN32)
+        // No mkdtemp; the path stays in its Linux shape (canonical would make it a
+        // drive path, which DosPath does not take).
+        std::random_device random;
+        std::error_code error;
+        for (int iTry = 0; iTry < 100 && m_path.empty(); ++iTry)
+        {
+            const std::string sCandidate = sTemplate.substr(0, sTemplate.size() - 6) + std::to_string(random());
+            if (std::filesystem::create_directory(sCandidate, error))
+                m_path = sCandidate;
+        }
+        if (m_path.empty())
+            ADD_FAILURE() << "cannot make a scratch folder";
+#else
         if (mkdtemp(sTemplate.data()) == nullptr)
             ADD_FAILURE() << "cannot make a scratch folder";
         m_path = std::filesystem::canonical(sTemplate);
+#endif
     }
     ~CScratchFolder()
     {
@@ -97,6 +134,7 @@ inline void WriteAll(const std::string& sPath, const std::string& sText)
     out << sText;
 }
 
+#if !defined(_WIN32)
 // Runs fn in a forked child and gives its exit code (-1 when it did not exit normally).
 inline int RunInChild(const std::function<int()>& fn)
 {
@@ -108,5 +146,6 @@ inline int RunInChild(const std::function<int()>& fn)
         return -1;
     return WEXITSTATUS(iStatus);
 }
+#endif
 
 }  // namespace winstand_test

@@ -1,12 +1,14 @@
 // CreateFileA dispositions and errors, reading, writing, positioning, handles, deleting,
-// drives and shares, and a path in the process code page.
-#include <fcntl.h>
+// and a path in the process code page (file_linux_test.cpp has the cases that need Linux).
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,55 +16,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "TestSupport.h"
+#include "file_test.h"
+#include "standin_differs.h"
 
 namespace
 {
 
 using winstand_test::CScopedEnv;
-using winstand_test::CScratchFolder;
 using winstand_test::DosPath;
+using winstand_test::FileTest;
+using winstand_test::k_dwShareAll;
 using winstand_test::ReadAll;
 using winstand_test::WriteAll;
-
-constexpr DWORD k_dwShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-class FileTest : public ::testing::Test
-{
-protected:
-    std::string Unix(const std::string& sName) const { return m_scratch / sName; }
-    std::string Dos(const std::string& sName) const { return DosPath(Unix(sName)); }
-
-    static HANDLE Open(const std::string& sDos, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition)
-    {
-        return CreateFileA(sDos.c_str(), dwAccess, dwShare, nullptr, dwDisposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-
-    static bool Exists(const std::string& sUnix)
-    {
-        struct stat st{};
-        return lstat(sUnix.c_str(), &st) == 0;
-    }
-
-    static std::string ReadRest(HANDLE hFile)
-    {
-        std::string sText;
-        char buffer[256];
-        DWORD cbRead = 0;
-        while (ReadFile(hFile, buffer, sizeof buffer, &cbRead, nullptr) && cbRead > 0)
-            sText.append(buffer, cbRead);
-        return sText;
-    }
-
-    static bool Write(HANDLE hFile, const std::string& sText)
-    {
-        DWORD cbWritten = 0;
-        return WriteFile(hFile, sText.data(), static_cast<DWORD>(sText.size()), &cbWritten, nullptr) &&
-               cbWritten == sText.size();
-    }
-
-    CScratchFolder m_scratch;
-};
 
 TEST_F(FileTest, DispositionsCreateOpenAndTruncateAsWindowsDoes)
 {
@@ -119,6 +84,7 @@ TEST_F(FileTest, OpenFailuresGiveWindowsErrorsAndCreateNothing)
         DWORD dwShare;
         DWORD dwDisposition;
         DWORD dwError;
+        bool bDocumentedOnly = false;  // Windows documents the refusal; Wine goes ahead
     } aCases[] = {
         {Dos("missing\\f"), GENERIC_READ, 0, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
         {Dos("missing\\f"), GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
@@ -130,17 +96,31 @@ TEST_F(FileTest, OpenFailuresGiveWindowsErrorsAndCreateNothing)
         {Dos("new?.mp3"), GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_INVALID_NAME},
         {Dos("new|.mp3"), GENERIC_WRITE, 0, CREATE_NEW, ERROR_INVALID_NAME},
         {"", GENERIC_WRITE, 0, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
-        {Dos("file"), GENERIC_READ, 0, TRUNCATE_EXISTING, ERROR_INVALID_PARAMETER},
+        {Dos("file"), GENERIC_READ, 0, TRUNCATE_EXISTING, ERROR_INVALID_PARAMETER, true},
         {Dos("file"), GENERIC_READ, 0, 0, ERROR_INVALID_PARAMETER},
         {Dos("file"), GENERIC_READ, 0, 6, ERROR_INVALID_PARAMETER},
-        {Dos("file"), GENERIC_READ, 0x8, OPEN_EXISTING, ERROR_INVALID_PARAMETER},
+        {Dos("file"), GENERIC_READ, 0x8, OPEN_EXISTING, ERROR_INVALID_PARAMETER, true},
     };
     for (const auto& test : aCases)
     {
-        SetLastError(0);
-        EXPECT_EQ(Open(test.sPath, test.dwAccess, test.dwShare, test.dwDisposition), INVALID_HANDLE_VALUE)
-            << test.sPath;
-        EXPECT_EQ(GetLastError(), test.dwError) << test.sPath;
+        const auto check = [&] {
+            SetLastError(0);
+            EXPECT_EQ(Open(test.sPath, test.dwAccess, test.dwShare, test.dwDisposition), INVALID_HANDLE_VALUE)
+                << test.sPath;
+            EXPECT_EQ(GetLastError(), test.dwError) << test.sPath;
+        };
+        if (test.bDocumentedOnly)
+        {
+            WX_STANDIN_DIFFERS("TRUNCATE_EXISTING without GENERIC_WRITE and share bits beyond FILE_SHARE_DELETE: "
+                               "the stand-in refuses them as Windows documents; Wine opens the file")
+            {
+                check();
+            }
+        }
+        else
+        {
+            check();
+        }
     }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_scratch.Path()))
@@ -153,12 +133,17 @@ TEST_F(FileTest, OpenFailuresGiveWindowsErrorsAndCreateNothing)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     const HANDLE hTemplate = Open(Dos("file"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
     ASSERT_NE(hTemplate, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, hTemplate),
-              INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
-    EXPECT_EQ(CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_OVERLAPPED, nullptr),
-              INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    WX_STANDIN_DIFFERS("the stand-in has no template files and no asynchronous handles (ERROR_NOT_SUPPORTED); "
+                       "Win32 has both")
+    {
+        EXPECT_EQ(CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, hTemplate),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+        EXPECT_EQ(
+            CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_OVERLAPPED, nullptr),
+            INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    }
     EXPECT_TRUE(CloseHandle(hTemplate));
 }
 
@@ -330,35 +315,16 @@ TEST_F(FileTest, ClosedAndMadeUpHandlesFailWithInvalidHandle)
     }
     // The pseudo handle of the current process closes as a no-op.
     EXPECT_TRUE(CloseHandle(INVALID_HANDLE_VALUE));
-}
 
-// Descriptors of the process that refer to sPath, with their open flags.
-std::vector<int> FlagsOfDescriptorsFor(const std::string& sPath)
-{
-    std::vector<int> flags;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    // The next open gets a value of its own, so the closed handle stays invalid.
+    const HANDLE hNext = Open(Dos("g"), GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(hNext, INVALID_HANDLE_VALUE);
+    WX_STANDIN_DIFFERS("Win32 gives a closed handle's value to the next handle opened; the stand-in never reuses "
+                       "one, so a use after the close is always caught")
     {
-        std::error_code error;
-        if (std::filesystem::read_symlink(entry.path(), error).string() != sPath)
-            continue;
-        const std::string sInfo = ReadAll("/proc/self/fdinfo/" + entry.path().filename().string());
-        const size_t uAt = sInfo.find("flags:");
-        if (uAt != std::string::npos)
-            flags.push_back(static_cast<int>(std::strtol(sInfo.c_str() + uAt + 6, nullptr, 8)));
+        EXPECT_NE(hNext, hFile);
     }
-    return flags;
-}
-
-TEST_F(FileTest, DescriptorIsCloseOnExecAndClosedWithTheHandle)
-{
-    const HANDLE hFile = Open(Dos("f"), GENERIC_WRITE, 0, CREATE_ALWAYS);
-    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
-    const std::vector<int> flags = FlagsOfDescriptorsFor(Unix("f"));
-    ASSERT_EQ(flags.size(), 1u);
-    EXPECT_NE(flags[0] & O_CLOEXEC, 0);
-    EXPECT_EQ(flags[0] & O_NONBLOCK, 0);
-    EXPECT_TRUE(CloseHandle(hFile));
-    EXPECT_TRUE(FlagsOfDescriptorsFor(Unix("f")).empty());
+    EXPECT_TRUE(CloseHandle(hNext));
 }
 
 TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
@@ -377,6 +343,7 @@ TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
         LONG lHighOut;
         DWORD dwError;     // GetLastError afterwards (set to 77 before)
         int64_t iPosition;  // afterwards
+        bool bDocumentedOnly = false;  // Windows documents the failure; Wine moves the pointer
     } aCases[] = {
         {0, k_lNoHigh, FILE_END, 10, 0, 77, 10},
         {3, k_lNoHigh, FILE_BEGIN, 3, 0, 77, 3},
@@ -393,7 +360,7 @@ TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
         {-6, -1, FILE_CURRENT, INVALID_SET_FILE_POINTER, -1, ERROR_NEGATIVE_SEEK, 5},
         // without it, a position beyond 32 bits fails and the pointer stays
         {0, 2, FILE_BEGIN, 0, 2, 77, int64_t(2) << 32},
-        {0, k_lNoHigh, FILE_CURRENT, INVALID_SET_FILE_POINTER, 0, ERROR_INVALID_PARAMETER, int64_t(2) << 32},
+        {0, k_lNoHigh, FILE_CURRENT, INVALID_SET_FILE_POINTER, 0, ERROR_INVALID_PARAMETER, int64_t(2) << 32, true},
         {-1, k_lNoHigh, FILE_BEGIN, INVALID_SET_FILE_POINTER, 0, ERROR_NEGATIVE_SEEK, int64_t(2) << 32},
         {-1, 0, FILE_BEGIN, 0xFFFFFFFFu, 0, NO_ERROR, 0xFFFFFFFFll},
     };
@@ -401,14 +368,28 @@ TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
     {
         SCOPED_TRACE(testing::Message() << "distance " << test.lDistance << " high " << test.lHigh << " method "
                                         << test.dwMethod);
-        SetLastError(77);
-        LONG lHigh = test.lHigh;
-        EXPECT_EQ(SetFilePointer(hFile, test.lDistance, test.lHigh == k_lNoHigh ? nullptr : &lHigh, test.dwMethod),
-                  test.dwResult);
-        EXPECT_EQ(GetLastError(), test.dwError);
-        if (test.lHigh != k_lNoHigh)
+        const auto check = [&] {
+            SetLastError(77);
+            LONG lHigh = test.lHigh;
+            EXPECT_EQ(SetFilePointer(hFile, test.lDistance, test.lHigh == k_lNoHigh ? nullptr : &lHigh, test.dwMethod),
+                      test.dwResult);
+            EXPECT_EQ(GetLastError(), test.dwError);
+            if (test.lHigh != k_lNoHigh)
+            {
+                EXPECT_EQ(lHigh, test.lHighOut);
+            }
+        };
+        if (test.bDocumentedOnly)
         {
-            EXPECT_EQ(lHigh, test.lHighOut);
+            WX_STANDIN_DIFFERS("SetFilePointer without the high part to a position beyond 32 bits: the stand-in "
+                               "fails as Windows documents; Wine moves and gives the low part")
+            {
+                check();
+            }
+        }
+        else
+        {
+            check();
         }
         LONG lPositionHigh = 0;
         const DWORD dwPositionLow = SetFilePointer(hFile, 0, &lPositionHigh, FILE_CURRENT);
@@ -479,31 +460,13 @@ TEST_F(FileTest, DeleteFileFollowsWindowsRules)
     hFile = Open(Dos("g"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
     ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(DeleteFileA(Dos("g").c_str()));
-    EXPECT_FALSE(Exists(Unix("g")));
-    EXPECT_TRUE(CloseHandle(hFile));
-}
-
-TEST_F(FileTest, DrivesAndSharesReachTheirLinkedFolders)
-{
-    const CScopedEnv config("XDG_CONFIG_HOME", Unix("config"));
-    const std::filesystem::path devices = m_scratch.Path() / "config/wexa/dosdevices";
-    std::filesystem::create_directories(devices / "unc/nas");
-    std::filesystem::create_directories(Unix("d-drive/music"));
-    std::filesystem::create_directories(Unix("nas-music"));
-    std::filesystem::create_directory_symlink(Unix("d-drive"), devices / "d:");
-    std::filesystem::create_directory_symlink(Unix("nas-music"), devices / "unc/nas/music");
-
-    for (const auto& [sDos, sUnix] : {std::pair<std::string, std::string>{"d:\\Music\\..\\music\\a.mp3", "d-drive/music/a.mp3"},
-                                      {"\\\\NAS\\Music\\b.mp3", "nas-music/b.mp3"}})
+    WX_STANDIN_DIFFERS("a file open with FILE_SHARE_DELETE loses its name at once on the stand-in, as on Windows 10 "
+                       "1903 and later on NTFS; Wine keeps the name until the last handle closes")
     {
-        const HANDLE hFile = Open(sDos, GENERIC_WRITE, 0, CREATE_ALWAYS);
-        ASSERT_NE(hFile, INVALID_HANDLE_VALUE) << sDos << " error " << GetLastError();
-        EXPECT_TRUE(Write(hFile, sDos));
-        EXPECT_TRUE(CloseHandle(hFile));
-        EXPECT_EQ(ReadAll(Unix(sUnix)), sDos);
+        EXPECT_FALSE(Exists(Unix("g")));
     }
-    EXPECT_EQ(Open("E:\\a.mp3", GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(CloseHandle(hFile));
+    EXPECT_FALSE(Exists(Unix("g")));
 }
 
 // Threads open, write and close files of their own while they share one handle that
@@ -512,6 +475,18 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
 {
     const HANDLE hShared = Open(Dos("shared"), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS);
     ASSERT_NE(hShared, INVALID_HANDLE_VALUE);
+    // On the stand-in the threads go on writing through the shared handle while it is
+    // closed and after. Under Win32 a closed handle's value may already name the next
+    // handle that a thread opens, so there a write and the close exclude each other and
+    // no write follows the close.
+    bool bWritesRaceTheClose = false;
+    WX_STANDIN_DIFFERS("Win32 gives a closed handle's value to the next handle opened; the stand-in never reuses "
+                       "one, so a late use is told the handle is invalid")
+    {
+        bWritesRaceTheClose = true;
+    }
+    std::shared_mutex closing;
+    bool bClosed = false;  // guarded by closing
     std::atomic<int> cUnexpected{0};
     std::atomic<int> cSharedWrites{0};
     std::vector<std::thread> threads;
@@ -524,6 +499,13 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
                 if (hOwn == INVALID_HANDLE_VALUE || SetFilePointer(hOwn, 0, nullptr, FILE_END) != DWORD(i) ||
                     !Write(hOwn, "x") || !CloseHandle(hOwn))
                     ++cUnexpected;
+                std::shared_lock<std::shared_mutex> lock(closing, std::defer_lock);
+                if (!bWritesRaceTheClose)
+                {
+                    lock.lock();
+                    if (bClosed)
+                        continue;
+                }
                 DWORD cbWritten = 0;
                 if (WriteFile(hShared, "s", 1, &cbWritten, nullptr))
                     ++cSharedWrites;
@@ -533,7 +515,11 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
         });
     }
     std::this_thread::yield();
-    EXPECT_TRUE(CloseHandle(hShared));
+    {
+        const std::unique_lock<std::shared_mutex> lock(closing);
+        EXPECT_TRUE(CloseHandle(hShared));
+        bClosed = true;
+    }
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(cUnexpected.load(), 0);
@@ -547,6 +533,14 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
 // Russian locale.
 TEST_F(FileTest, PathInTheProcessCodePageNamesAUtf8File)
 {
+    bool bNeedsTheSystemCodePage = true;
+    WX_STANDIN_DIFFERS("the stand-in takes a process's ANSI code page from its locale variables; Windows has one "
+                       "for the whole system")
+    {
+        bNeedsTheSystemCodePage = false;
+    }
+    if (bNeedsTheSystemCodePage && GetACP() != 1251)
+        GTEST_SKIP() << "needs the system code page 1251 (a Wine started in a Russian locale that the system has)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const CScopedEnv locale("LC_ALL", "ru_RU.CP1251");
     const std::string sFolder = m_scratch.Path().string();
@@ -562,14 +556,19 @@ TEST_F(FileTest, PathInTheProcessCodePageNamesAUtf8File)
                 iFailures |= 2;
             // 0x98 is no character of code page 1251: it becomes '?' and names nothing
             const std::string sBad = DosPath(sFolder) + "\\a\x98.mp3";
-            if (CreateFileA(sBad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) !=
-                    INVALID_HANDLE_VALUE ||
-                GetLastError() != ERROR_INVALID_NAME)
-                iFailures |= 4;
-            std::vector<std::string> names;
+            WX_STANDIN_DIFFERS("code page 1251 has no character 0x98: the stand-in (iconv) makes it '?', an invalid "
+                               "name; Win32 converts it to U+0098 and creates the file")
+            {
+                if (CreateFileA(sBad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) !=
+                        INVALID_HANDLE_VALUE ||
+                    GetLastError() != ERROR_INVALID_NAME)
+                    iFailures |= 4;
+            }
+            // The Linux name, in UTF-8 (on Windows the narrow name would be in the code page).
+            std::vector<std::u8string> names;
             for (const auto& entry : std::filesystem::directory_iterator(sFolder))
-                names.push_back(entry.path().filename().string());
-            if (names != std::vector<std::string>{"\u041f\u0440\u0438\u0432\u0435\u0442.mp3"})
+                names.push_back(entry.path().filename().u8string());
+            if (names != std::vector<std::u8string>{u8"\u041f\u0440\u0438\u0432\u0435\u0442.mp3"})
                 iFailures |= 8;
             std::filesystem::remove_all(sFolder);
             std::exit(iFailures);

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "TestSupport.h"
+#include "standin_differs.h"
 
 namespace
 {
@@ -18,6 +19,20 @@ using winstand_test::CScopedEnv;
 using winstand_test::CScratchFolder;
 using winstand_test::ReadAll;
 using winstand_test::WriteAll;
+
+// Under Win32 the values go to the real HKEY_CURRENT_USER, and the file stays empty.
+constexpr const char* k_pszOwnFile =
+    "the stand-in keeps HKEY_CURRENT_USER in a file of its own in the regedit export syntax; Win32 keeps it in its "
+    "hive";
+
+// Subkeys are made through a handle that may make them.
+constexpr const char* k_pszCreateNeedsTheRight =
+    "a subkey made through a handle without KEY_CREATE_SUB_KEY: the stand-in refuses, as the access rights say; "
+    "Wine makes it";
+// What the real registry has and the stand-in's, by design, has not.
+constexpr const char* k_pszWhatTheStandInHasNot =
+    "the stand-in has HKEY_CURRENT_USER only, no volatile keys and no line breaks in names (its file could not hold "
+    "them), and wants a subkey name; the real registry has all of them";
 
 // A registry file of its own for each test.
 class RegistryTest : public ::testing::Test
@@ -74,12 +89,13 @@ TEST_F(RegistryTest, ValuesOfEveryKindComeBackAsTheyWereSet)
         const char* pszName;
         DWORD dwType;
         std::string sData;
+        bool bStringWithoutZero = false;
     } aValues[] = {
         {"iCBR", REG_DWORD, std::string("\xc0\0\0\0", 4)},
         {"Negative", REG_DWORD, std::string("\xff\xff\xff\xff", 4)},
         {"Title", REG_SZ, std::string("A \"quoted\" C:\\path\0", 20)},
         {"Empty", REG_SZ, std::string("\0", 1)},
-        {"NoZero", REG_SZ, "abc"},
+        {"NoZero", REG_SZ, "abc", true},
         {"Lines", REG_SZ, std::string("one\r\ntwo\0", 9)},
         {"Blob", REG_BINARY, std::string("\0\x01\x7f\x80\xff", 5)},
         {"Nothing", REG_BINARY, ""},
@@ -104,7 +120,23 @@ TEST_F(RegistryTest, ValuesOfEveryKindComeBackAsTheyWereSet)
     for (const auto& value : aValues)
     {
         DWORD dwType = 0;
-        EXPECT_EQ(Query(hKey, value.pszName, &dwType), value.sData) << value.pszName;
+        const std::string sData = Query(hKey, value.pszName, &dwType);
+        if (value.bStringWithoutZero)
+        {
+            WX_STANDIN_DIFFERS("a REG_SZ stored without its terminating zero: the stand-in gives back the bytes as "
+                               "stored; Win32 adds the zero when it reads it through the ANSI functions")
+            {
+                EXPECT_EQ(sData, value.sData) << value.pszName;
+            }
+            else
+            {
+                EXPECT_EQ(sData, value.sData + '\0') << value.pszName;
+            }
+        }
+        else
+        {
+            EXPECT_EQ(sData, value.sData) << value.pszName;
+        }
         EXPECT_EQ(dwType, value.dwType) << value.pszName;
     }
     EXPECT_EQ(Query(hKey, nullptr), std::string("the default\0", 12));
@@ -132,27 +164,30 @@ TEST_F(RegistryTest, WritesTheFileInRegeditExportSyntax)
     SetDword(hOther, "ePaddingType", 0);
     EXPECT_EQ(RegCloseKey(hOther), ERROR_SUCCESS);
 
-    EXPECT_EQ(ReadAll(m_sFile),
-              "REGEDIT4\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software]\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software\\Wexa]\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software\\Wexa\\Host]\n"
-              "\"iCBR\"=dword:000000c0\n"
-              "\"Path\"=\"C:\\\\Music\\\\\\\"best\\\"\"\n"
-              "\"Blob\"=hex:00,01,fe,ff\n"
-              "\"Big\"=hex(b):01,00,00,00,00,00,00,00\n"
-              "\"Lines\"=hex(1):61,0d,0a,62,00\n"
-              "\"Short\"=hex(4):01,fe\n"
-              "\"Long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-              "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27\n"
-              "@=\"default\"\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software\\Wexa\\Other]\n"
-              "\"ePaddingType\"=dword:00000000\n"
-              "\n");
+    WX_STANDIN_DIFFERS(k_pszOwnFile)
+    {
+        EXPECT_EQ(ReadAll(m_sFile),
+                  "REGEDIT4\n"
+                  "\n"
+                  "[HKEY_CURRENT_USER\\Software]\n"
+                  "\n"
+                  "[HKEY_CURRENT_USER\\Software\\Wexa]\n"
+                  "\n"
+                  "[HKEY_CURRENT_USER\\Software\\Wexa\\Host]\n"
+                  "\"iCBR\"=dword:000000c0\n"
+                  "\"Path\"=\"C:\\\\Music\\\\\\\"best\\\"\"\n"
+                  "\"Blob\"=hex:00,01,fe,ff\n"
+                  "\"Big\"=hex(b):01,00,00,00,00,00,00,00\n"
+                  "\"Lines\"=hex(1):61,0d,0a,62,00\n"
+                  "\"Short\"=hex(4):01,fe\n"
+                  "\"Long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+                  "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27\n"
+                  "@=\"default\"\n"
+                  "\n"
+                  "[HKEY_CURRENT_USER\\Software\\Wexa\\Other]\n"
+                  "\"ePaddingType\"=dword:00000000\n"
+                  "\n");
+    }
 }
 
 TEST_F(RegistryTest, NamesCompareIgnoringCaseAndKeepTheirFirstSpelling)
@@ -168,13 +203,16 @@ TEST_F(RegistryTest, NamesCompareIgnoringCaseAndKeepTheirFirstSpelling)
     HKEY hSub = Create("software\\MIXEDCASE\\key\\Sub");
     EXPECT_EQ(RegCloseKey(hSub), ERROR_SUCCESS);
 
-    EXPECT_EQ(ReadAll(m_sFile),
-              "REGEDIT4\n\n"
-              "[HKEY_CURRENT_USER\\Software]\n\n"
-              "[HKEY_CURRENT_USER\\Software\\MixedCase]\n\n"
-              "[HKEY_CURRENT_USER\\Software\\MixedCase\\Key]\n"
-              "\"ValueName\"=dword:00000002\n\n"
-              "[HKEY_CURRENT_USER\\Software\\MixedCase\\Key\\Sub]\n\n");
+    WX_STANDIN_DIFFERS(k_pszOwnFile)
+    {
+        EXPECT_EQ(ReadAll(m_sFile),
+                  "REGEDIT4\n\n"
+                  "[HKEY_CURRENT_USER\\Software]\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\MixedCase]\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\MixedCase\\Key]\n"
+                  "\"ValueName\"=dword:00000002\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\MixedCase\\Key\\Sub]\n\n");
+    }
 }
 
 TEST_F(RegistryTest, NonAsciiNamesAndStringsAreUtf8InTheFile)
@@ -184,8 +222,11 @@ TEST_F(RegistryTest, NonAsciiNamesAndStringsAreUtf8InTheFile)
     HKEY hKey = Create("Software\\Caf\xe9");
     SetString(hKey, "\xc4rger", "Gr\xfc\xdf" "e");
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
-    EXPECT_NE(ReadAll(m_sFile).find("[HKEY_CURRENT_USER\\Software\\Caf\u00e9]\n\"\u00c4rger\"=\"Gr\u00fc\u00dfe\"\n"),
-              std::string::npos);
+    WX_STANDIN_DIFFERS(k_pszOwnFile)
+    {
+        EXPECT_NE(ReadAll(m_sFile).find("[HKEY_CURRENT_USER\\Software\\Caf\u00e9]\n\"\u00c4rger\"=\"Gr\u00fc\u00dfe\"\n"),
+                  std::string::npos);
+    }
     // Case is ignored beyond ASCII too.
     ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, "SOFTWARE\\CAF\xc9", &hKey), ERROR_SUCCESS);
     EXPECT_EQ(Query(hKey, "\xe4RGER"), std::string("Gr\xfc\xdf" "e\0", 6));
@@ -207,7 +248,11 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFoundAndWriteNothing)
     DWORD cbField = 4;
     EXPECT_EQ(RegQueryValueExA(hKey, "iQuality", nullptr, &dwType, reinterpret_cast<BYTE*>(&dwField), &cbField),
               ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(dwType, 77u);
+    WX_STANDIN_DIFFERS("the type of a value that is not there: the stand-in leaves the caller's variable alone; "
+                       "Win32 (as Wine shows it) sets it to 0")
+    {
+        EXPECT_EQ(dwType, 77u);
+    }
     EXPECT_EQ(dwField, 0x11223344u);
     EXPECT_EQ(cbField, 4u);
     EXPECT_EQ(Query(hKey, nullptr), "error 2");  // no default value
@@ -280,14 +325,20 @@ TEST_F(RegistryTest, HandlesCarryTheirKeyAndRights)
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteValueA(hRead, "v"), ERROR_ACCESS_DENIED);
     HKEY hSub = nullptr;
-    EXPECT_EQ(RegCreateKeyA(hRead, "Sub", &hSub), ERROR_ACCESS_DENIED);
+    WX_STANDIN_DIFFERS(k_pszCreateNeedsTheRight)
+    {
+        EXPECT_EQ(RegCreateKeyA(hRead, "Sub", &hSub), ERROR_ACCESS_DENIED);
+    }
     EXPECT_EQ(Query(hRead, "v"), std::string("\x01\0\0\0", 4));
     HKEY hWrite = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Rights", 0, KEY_SET_VALUE, &hWrite), ERROR_SUCCESS);
     EXPECT_EQ(Query(hWrite, "v"), "error 5");
 
     // Subkeys open relative to a handle; an empty subkey gives the same key.
-    ASSERT_EQ(RegCreateKeyA(hWrite, "Sub", &hSub), ERROR_ACCESS_DENIED);
+    WX_STANDIN_DIFFERS(k_pszCreateNeedsTheRight)
+    {
+        ASSERT_EQ(RegCreateKeyA(hWrite, "Sub", &hSub), ERROR_ACCESS_DENIED);
+    }
     HKEY hSame = nullptr;
     EXPECT_EQ(RegOpenKeyA(hRead, "", &hSame), ERROR_SUCCESS);
     EXPECT_EQ(hSame, hRead);
@@ -313,26 +364,39 @@ TEST_F(RegistryTest, HandlesCarryTheirKeyAndRights)
 TEST_F(RegistryTest, OtherRootsAndBadArgumentsFail)
 {
     HKEY hKey = nullptr;
-    for (const HKEY hRoot : {HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT, HKEY_USERS, HKEY_CURRENT_CONFIG})
+    WX_STANDIN_DIFFERS(k_pszWhatTheStandInHasNot)
     {
-        EXPECT_EQ(RegOpenKeyA(hRoot, "Software", &hKey), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(RegCreateKeyA(hRoot, "Software\\Wexa", &hKey), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(Query(hRoot, "x"), "error 5");
+        for (const HKEY hRoot : {HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT, HKEY_USERS, HKEY_CURRENT_CONFIG})
+        {
+            EXPECT_EQ(RegOpenKeyA(hRoot, "Software", &hKey), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(RegCreateKeyA(hRoot, "Software\\Wexa", &hKey), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(Query(hRoot, "x"), "error 5");
+        }
     }
     EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "\\Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
               ERROR_BAD_PATHNAME);
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, nullptr, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Volatile", 0, nullptr, REG_OPTION_VOLATILE,
-                              KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
-              ERROR_NOT_SUPPORTED);
-    EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Line\nBreak", &hKey), ERROR_INVALID_PARAMETER);
+    WX_STANDIN_DIFFERS(k_pszWhatTheStandInHasNot)
+    {
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, nullptr, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+                  ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Volatile", 0, nullptr, REG_OPTION_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+                  ERROR_NOT_SUPPORTED);
+        EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Line\nBreak", &hKey), ERROR_INVALID_PARAMETER);
+    }
     EXPECT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, "Software", nullptr), ERROR_INVALID_PARAMETER);
     hKey = Create("Software\\Args");
     EXPECT_EQ(RegSetValueExA(hKey, "x", 0, REG_BINARY, nullptr, 4), ERROR_NOACCESS);
-    EXPECT_EQ(RegSetValueExA(hKey, "a\nb", 0, REG_BINARY, nullptr, 0), ERROR_INVALID_PARAMETER);
+    WX_STANDIN_DIFFERS(k_pszWhatTheStandInHasNot)
+    {
+        EXPECT_EQ(RegSetValueExA(hKey, "a\nb", 0, REG_BINARY, nullptr, 0), ERROR_INVALID_PARAMETER);
+    }
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
-    EXPECT_EQ(ReadAll(m_sFile), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Args]\n\n");
+    WX_STANDIN_DIFFERS(k_pszOwnFile)
+    {
+        EXPECT_EQ(ReadAll(m_sFile),
+                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Args]\n\n");
+    }
 }
 
 TEST_F(RegistryTest, DeletingAValueRemovesItsLine)
@@ -343,8 +407,11 @@ TEST_F(RegistryTest, DeletingAValueRemovesItsLine)
     EXPECT_EQ(RegDeleteValueA(hKey, "A"), ERROR_SUCCESS);
     EXPECT_EQ(Query(hKey, "a"), "error 2");
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
-    EXPECT_EQ(ReadAll(m_sFile),
-              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Del]\n\"b\"=dword:00000002\n\n");
+    WX_STANDIN_DIFFERS(k_pszOwnFile)
+    {
+        EXPECT_EQ(ReadAll(m_sFile),
+                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Del]\n\"b\"=dword:00000002\n\n");
+    }
 }
 
 }  // namespace

@@ -1,40 +1,19 @@
-// Share modes between handles of one process and of two processes.
-#include <unistd.h>
-
+// Share modes between handles of one process (sharing_linux_test.cpp: of two processes).
 #include <string>
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "TestSupport.h"
+#include "sharing_test.h"
 
 namespace
 {
 
-using winstand_test::CScratchFolder;
-using winstand_test::DosPath;
+using winstand_test::D;
+using winstand_test::R;
 using winstand_test::ReadAll;
-using winstand_test::RunInChild;
-using winstand_test::WriteAll;
-
-constexpr DWORD R = FILE_SHARE_READ;
-constexpr DWORD W = FILE_SHARE_WRITE;
-constexpr DWORD D = FILE_SHARE_DELETE;
-
-class SharingTest : public ::testing::Test
-{
-protected:
-    SharingTest() : m_sUnix(m_scratch / "song.mp3"), m_sDos(DosPath(m_sUnix)) { WriteAll(m_sUnix, "keep me"); }
-
-    HANDLE Open(DWORD dwAccess, DWORD dwShare, DWORD dwDisposition = OPEN_EXISTING) const
-    {
-        return CreateFileA(m_sDos.c_str(), dwAccess, dwShare, nullptr, dwDisposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-
-    CScratchFolder m_scratch;
-    const std::string m_sUnix;
-    const std::string m_sDos;
-};
+using winstand_test::SharingTest;
+using winstand_test::W;
 
 TEST_F(SharingTest, SecondOpenSucceedsOnlyWhenBothSharesAllowTheOtherAccess)
 {
@@ -94,74 +73,22 @@ TEST_F(SharingTest, SecondOpenSucceedsOnlyWhenBothSharesAllowTheOtherAccess)
 
 TEST_F(SharingTest, CreateAlwaysOnAFileHeldOpenFailsWithoutEmptyingIt)
 {
-    const HANDLE hHolder = Open(GENERIC_READ, 0);
-    ASSERT_NE(hHolder, INVALID_HANDLE_VALUE);
+    // The file is read back once the holder has closed it: while a handle with share
+    // mode 0 is open, Win32 lets no one else read it either.
     for (const DWORD dwDisposition : {DWORD(CREATE_ALWAYS), DWORD(TRUNCATE_EXISTING)})
     {
+        const HANDLE hHolder = Open(GENERIC_READ, 0);
+        ASSERT_NE(hHolder, INVALID_HANDLE_VALUE);
         SetLastError(0);
         EXPECT_EQ(Open(GENERIC_WRITE, 0, dwDisposition), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_TRUE(CloseHandle(hHolder));
         EXPECT_EQ(ReadAll(m_sUnix), "keep me");
     }
-    EXPECT_TRUE(CloseHandle(hHolder));
     const HANDLE hWriter = Open(GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(hWriter, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadAll(m_sUnix), "");
     EXPECT_TRUE(CloseHandle(hWriter));
-}
-
-// Another process holds the file open with share mode 0 while this one tries to open it,
-// then closes it; the pipes order the two.
-TEST_F(SharingTest, ShareModeZeroHoldsAgainstAnotherProcess)
-{
-    int aToParent[2];
-    int aToChild[2];
-    ASSERT_EQ(pipe(aToParent), 0);
-    ASSERT_EQ(pipe(aToChild), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-    {
-        const HANDLE hFile = Open(GENERIC_WRITE, 0);
-        char c = hFile != INVALID_HANDLE_VALUE ? 'o' : 'x';
-        if (write(aToParent[1], &c, 1) != 1 || read(aToChild[0], &c, 1) != 1)
-            _exit(2);
-        _exit(hFile != INVALID_HANDLE_VALUE && CloseHandle(hFile) ? 0 : 1);
-    }
-    char c = 0;
-    ASSERT_EQ(read(aToParent[0], &c, 1), 1);
-    ASSERT_EQ(c, 'o');
-    for (const DWORD dwDisposition : {DWORD(OPEN_EXISTING), DWORD(CREATE_ALWAYS), DWORD(OPEN_ALWAYS)})
-    {
-        SetLastError(0);
-        EXPECT_EQ(Open(GENERIC_READ | GENERIC_WRITE, R | W | D, dwDisposition), INVALID_HANDLE_VALUE);
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    }
-    EXPECT_EQ(ReadAll(m_sUnix), "keep me");
-    ASSERT_EQ(write(aToChild[1], "c", 1), 1);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
-    for (const int iFd : {aToParent[0], aToParent[1], aToChild[0], aToChild[1]})
-        close(iFd);
-
-    const HANDLE hFile = Open(GENERIC_READ | GENERIC_WRITE, 0);
-    EXPECT_NE(hFile, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(CloseHandle(hFile));
-}
-
-TEST_F(SharingTest, ChildSeesTheParentsShareModeZero)
-{
-    const HANDLE hFile = Open(GENERIC_WRITE, 0, CREATE_ALWAYS);
-    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(RunInChild([this] {
-                  return Open(GENERIC_READ, R | W | D) == INVALID_HANDLE_VALUE &&
-                                 GetLastError() == ERROR_SHARING_VIOLATION
-                             ? 0
-                             : 1;
-              }),
-              0);
-    EXPECT_TRUE(CloseHandle(hFile));
+    EXPECT_EQ(ReadAll(m_sUnix), "");
 }
 
 }  // namespace
