@@ -221,26 +221,33 @@ std::optional<bool> AskOnTerminal(const std::string& sName)
         return std::nullopt;
     std::fprintf(stderr, "%s exists. Overwrite? [y/N] ", sName.c_str());
     std::fflush(stderr);
+    // One line, without blanks, in lower case.
     std::string sAnswer;
-    for (;;)
+    bool bLineEnd = false;
+    const auto Take = [&](unsigned c) {
+        bLineEnd = bLineEnd || c == '\n' || c == '\r';
+        if (!bLineEnd && c != ' ' && c != '\t')
+            sAnswer += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    while (!bLineEnd && !StopRequested())
     {
-        char c = 0;
 #ifdef _WIN32
-        DWORD cbRead = 0;
-        const bool bRead = ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &cbRead, nullptr) && cbRead == 1;
-        if (!bRead || StopRequested())
+        // The console hands out the line the user typed as a whole.
+        wchar_t aBuffer[256];
+        DWORD nRead = 0;
+        if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), aBuffer, 256, &nRead, nullptr) || nRead == 0)
             break;
+        for (DWORD i = 0; i < nRead; ++i)
+            Take(static_cast<unsigned>(aBuffer[i]));
 #else
+        char c = 0;
         const ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR && !StopRequested())
+        if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
+        Take(static_cast<unsigned char>(c));
 #endif
-        if (c == '\n')
-            break;
-        if (c != '\r' && c != ' ' && c != '\t')
-            sAnswer += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     if (StopRequested())
     {
