@@ -458,6 +458,51 @@ class OutputSafetyUnderWine(unittest.TestCase):
         self.assert_as_it_was(out)
 
 
+    def test_sigterm_ends_the_host_without_touching_the_file_that_was_there(self):
+        # Wine ends a Windows program on SIGTERM as Windows ends one from
+        # outside: no handler runs, so the temporary file may stay, but the
+        # older file is never touched.
+        source = os.path.join(self.dir, "long.wav")
+        write_long_wav(source, 40)
+        out = self.older(os.path.join(self.dir, "song.mp3"))
+        host = subprocess.Popen(["wine", HOST_EXE, "encode", source, "-o", out, "-y", "--quality", "0"],
+                                env=WINE.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.time() + 60
+            while time.time() < deadline and host.poll() is None and not any(
+                    name.endswith(".part") and os.path.getsize(os.path.join(self.dir, name)) > 4096
+                    for name in os.listdir(self.dir)):
+                time.sleep(0.01)
+            self.assertIsNone(host.poll(), "the host ended before it could be stopped")
+            host.send_signal(signal.SIGTERM)
+            self.assertNotEqual(host.wait(timeout=60), 0)
+        finally:
+            if host.poll() is None:
+                host.kill()
+                host.wait()
+        with open(out, "rb") as f:
+            self.assertTrue(f.read() == OLDER, "the older file changed")
+
+    def test_full_file_system_leaves_the_file_that_was_there(self):
+        # A file system of 256 kB: mounting one needs root (as in CI).
+        mount = os.path.join(self.dir, "mount")
+        os.mkdir(mount)
+        if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", mount],
+                                               capture_output=True).returncode != 0:
+            self.skipTest("no right to mount a file system here")
+        try:
+            source = os.path.join(self.dir, "ten.wav")
+            write_long_wav(source, 30)
+            out = self.older(os.path.join(mount, "song.mp3"))
+            code, _, err = self.encode(source, "-o", out, "-y")
+            self.assertEqual(code, 1, err)
+            self.assertEqual(len(err.splitlines()), 1, err)
+            self.assertIn(f"cannot write to output file '{out}': the disk is full", err)
+            self.assert_as_it_was(out)
+        finally:
+            subprocess.run(["umount", mount], check=False)
+
 def main():
     global HOST_EXE, EXAMPLES_DIR, CONSOLE_CTRL_EXE
     if len(sys.argv) not in (3, 4):
