@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Checks the generated text table byte by byte, independently of its generator.
 
-Usage: check_nls_table.py TABLE SOURCE_DIR RC_SCRIPT [-I DIR]...
+Usage: check_nls_table.py TABLE SOURCE_DIR RES_FILE
 
 TABLE is the built table, SOURCE_DIR the translators' folder (the UTF-8
-sources and same-as-english.txt), RC_SCRIPT the module's resource script
-(its string table holds the built-in texts that entries 18 and 38 to 44
-translate). Texts are decoded with Python's codecs, not with iconv, which
-built the table. Prints one line per fault and exits with 1 when there is any.
+sources and same-as-english.txt), RES_FILE the module's compiled resources
+(their string table holds the built-in texts that entries 18 and 38 to 44
+translate), read with resfiles.py, not with the stand-in. Texts are decoded
+with Python's codecs, not with iconv, which built the table. Prints one line
+per fault and exits with 1 when there is any.
 """
 
 import argparse
@@ -15,9 +16,11 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-import rc2cpp  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, HERE)
 from nlslanguages import read_languages  # noqa: E402
+from resfiles import read_res  # noqa: E402
 
 # (code, codec) pairs in table order; set from the source folder's list.
 SECTIONS = []
@@ -31,6 +34,8 @@ GERMAN = {10: "MP3-Einstellungen", 12: "Kanal-Modus:", 14: "OK", 15: "Abbrechen"
           27: "Farbanpassung"}
 # Entries that translate the built-in texts 4 to 10 of the string table.
 BUILT_IN = {18: 4, 38: 4, 39: 5, 40: 6, 41: 7, 42: 8, 43: 9, 44: 10}
+RT_STRING = 6
+ENGLISH_US = 0x0409
 
 
 class Faults:
@@ -100,6 +105,23 @@ def decode_table(table, faults):
             except UnicodeDecodeError as e:
                 faults.add("%s: not valid %s at byte %d" % (where, codec, e.start))
                 texts[code][number] = None
+    return texts
+
+
+def read_built_in(res_path):
+    """The module's US English string table as {id: text}: block n holds the
+    ids 16 * (n - 1) to 16 * (n - 1) + 15 as counted UTF-16 strings."""
+    texts = {}
+    for type_, block, language, data in read_res(res_path):
+        if type_ != RT_STRING or language != ENGLISH_US:
+            continue
+        pos = 0
+        for index in range(16):
+            length = int.from_bytes(data[pos:pos + 2], "little")
+            text = data[pos + 2:pos + 2 + 2 * length].decode("utf-16-le")
+            pos += 2 + 2 * length
+            if text:
+                texts[(block - 1) * 16 + index] = text
     return texts
 
 
@@ -173,8 +195,7 @@ def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("table")
     ap.add_argument("source_dir")
-    ap.add_argument("rc_script")
-    ap.add_argument("-I", dest="include_dirs", action="append", default=[])
+    ap.add_argument("res_file")
     args = ap.parse_args(argv[1:])
 
     SECTIONS[:] = [(code, "cp%d" % code_page) for code, code_page in read_languages(args.source_dir)]
@@ -186,8 +207,7 @@ def main(argv):
         texts = decode_table(table, faults)
         sources = read_sources(args.source_dir)
         same = read_same_as_english(os.path.join(args.source_dir, "same-as-english.txt"))
-        parser, _ = rc2cpp.compile_script(args.rc_script, args.include_dirs)
-        built_in = {number: text for (_, number), text in parser.strings.items()}
+        built_in = read_built_in(args.res_file)
         check_texts(texts, sources, same, built_in, faults)
     for line in faults.lines:
         print(line)
