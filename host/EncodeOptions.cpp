@@ -38,8 +38,9 @@ const char* const k_pszEncodeUsage =
     "  --module PATH       the module to load (default: the one beside the program)\n"
     "Every output is written to a hidden temporary file beside it and renamed into\n"
     "place when complete; a failed or interrupted run leaves existing files as\n"
-    "they were. Exit status: 0 done, 1 a file failed or was refused, 2 usage,\n"
-    "130 interrupted (Ctrl-C), 143 stopped (SIGTERM).\n";
+    "they were. Exit status: 0 done (files skipped with -n included), 1 a file\n"
+    "failed or was refused, or a wrong command line, 130 interrupted (Ctrl-C),\n"
+    "143 stopped (SIGTERM).\n";
 
 namespace
 {

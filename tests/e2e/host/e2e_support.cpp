@@ -197,7 +197,7 @@ SRun RunOnTerminal(const std::vector<std::string>& argv, const TEnvironment& env
         if (n <= 0)
             break;  // the program ended and the terminal closed
         run.sOut.append(buffer, static_cast<size_t>(n));
-        const size_t iPrompt = run.sOut.find(sPrompt, iSeen);
+        const size_t iPrompt = sPrompt.empty() ? std::string::npos : run.sOut.find(sPrompt, iSeen);
         if (iPrompt == std::string::npos || bInputClosed)
             continue;
         iSeen = iPrompt + sPrompt.size();

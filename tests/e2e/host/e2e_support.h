@@ -53,7 +53,8 @@ private:
 // Runs a program on a terminal of its own (a pseudo-terminal for its
 // standard input, output and error). Each time the terminal shows sPrompt,
 // the next of aAnswers is typed; with none left, the terminal is closed for
-// input (end of file). sOut is all the terminal showed.
+// input (end of file). An empty sPrompt answers nothing. sOut is all the
+// terminal showed.
 SRun RunOnTerminal(const std::vector<std::string>& argv, const TEnvironment& env, const std::string& sPrompt,
                    const std::vector<std::string>& aAnswers);
 

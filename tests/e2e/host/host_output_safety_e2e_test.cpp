@@ -458,6 +458,12 @@ TEST_F(OutputSafetyTest, StandardOutputCarriesTheMp3AndNothingElse)
     EXPECT_NE(run.sOut.find("sample_rate=\"44100\""), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("channels=2"), std::string::npos) << run.sOut;
     ExpectNoTemporaryFiles(Dir());
+
+    // Not onto a terminal's screen.
+    run = RunOnTerminal({WX_HOST_BINARY, "encode", input.string(), "-o", "-"}, HostEnvironment(), "", {});
+    EXPECT_EQ(run.iExit, 1);
+    EXPECT_NE(run.sOut.find("di3vud-host: standard output is a terminal"), std::string::npos) << run.sOut;
+    EXPECT_EQ(run.sOut.find("\xFF\xFB"), std::string::npos);
 }
 
 TEST_F(OutputSafetyTest, StandardInputFromAPipe)
