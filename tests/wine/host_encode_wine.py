@@ -488,8 +488,8 @@ class OutputSafetyUnderWine(unittest.TestCase):
         # A file system of 256 kB: mounting one needs root (as in CI).
         mount = os.path.join(self.dir, "mount")
         os.mkdir(mount)
-        if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", mount],
-                                               capture_output=True).returncode != 0:
+        if os.geteuid() != 0 or shutil.which("mount") is None or subprocess.run(
+                ["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", mount], capture_output=True).returncode != 0:
             self.skipTest("no right to mount a file system here")
         try:
             source = os.path.join(self.dir, "ten.wav")
