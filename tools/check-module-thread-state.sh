@@ -38,7 +38,8 @@ case "$magic" in
     ;;
 4d5a*)
     symbols=$("$nm" "$module")
-    if ! grep -q ' T DllMain$' <<<"$symbols"; then
+    # DllMain, or _DllMain@12 on x86.
+    if ! grep -q -E ' T _?DllMain(@12)?$' <<<"$symbols"; then
         echo "FAIL: $module has no symbol table to check (stripped?)"
         exit 1
     fi
