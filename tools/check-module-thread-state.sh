@@ -8,7 +8,9 @@
 #     emulates thread_local with a TLS index that is never given back, and a
 #     process has 1,088 of them), no thread-local destructor, and no
 #     function-local static with a run-time initialiser (its guard takes the
-#     same kind of index through the thread library). The C++ runtime's own
+#     same kind of index through the thread library), and on x86 no
+#     registration of unwind tables through the thread library's
+#     pthread_once, which takes one at every load. The C++ runtime's own
 #     per-thread exception state is allowed: it is reached only when an
 #     exception is thrown, which the module does on no normal path.
 #
@@ -48,6 +50,12 @@ case "$magic" in
     if [[ -n "$emulated" ]]; then
         echo "FAIL: $module holds emulated thread-local variables:"
         sed 's/^/    /' <<<"$emulated"
+        fail=1
+    fi
+    # x86: the unwinder's registration at load goes through pthread_once,
+    # which must be the DLL's own (linked with --wrap=pthread_once).
+    if grep -q -E ' T ___register_frame_info$' <<<"$symbols" && ! grep -q -E ' T ___wrap_pthread_once$' <<<"$symbols"; then
+        echo "FAIL: $module registers unwind tables through the thread library's pthread_once"
         fail=1
     fi
     for symbol in __cxa_guard_acquire __cxa_thread_atexit; do
