@@ -235,7 +235,15 @@ bool CSafeOutput::PublishFile(std::string& sError)
     const bool bOldIsFile = fstatat(m_iFolderFd, sFinal.c_str(), &stOld, AT_SYMLINK_NOFOLLOW) == 0 &&
                             S_ISREG(stOld.st_mode);
     if (m_plan.bReplace && bOldIsFile)
-        fchmod(iFd, stOld.st_mode & 07777);  // the file that replaces it keeps its permissions
+    {
+        // The file that replaces it keeps its owner, where the host may give
+        // it away, and its permissions.
+        if (st.st_uid != stOld.st_uid || st.st_gid != stOld.st_gid)
+        {
+            [[maybe_unused]] const int iIgnored = fchown(iFd, stOld.st_uid, stOld.st_gid);
+        }
+        fchmod(iFd, stOld.st_mode & 07777);
+    }
     close(iFd);
     if (m_plan.bReplace && bOldIsFile && LockedByAnotherFile(m_iFolderFd, sFinal.c_str()))
     {

@@ -191,11 +191,17 @@ TEST_F(SafeOutputTest, MissingFolderIsSaidSo)
 
 #ifndef _WIN32
 
-TEST_F(SafeOutputTest, ReplacementKeepsThePermissionsOfTheFileItReplaces)
+TEST_F(SafeOutputTest, ReplacementKeepsTheOwnerAndPermissionsOfTheFileItReplaces)
 {
     const fs::path out = dir / "song.mp3";
     WriteText(out, "old");
     ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    // Only root may give a file to another user.
+    const bool bRoot = geteuid() == 0;
+    if (bRoot)
+    {
+        ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+    }
     CSafeOutput output;
     std::string sError;
     ASSERT_TRUE(output.Create(FilePlan(out, true), sError)) << sError;
@@ -204,6 +210,7 @@ TEST_F(SafeOutputTest, ReplacementKeepsThePermissionsOfTheFileItReplaces)
     struct stat st{};
     ASSERT_EQ(stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, bRoot ? 65534u : geteuid());
     EXPECT_EQ(TextOf(out), "new");
 }
 
