@@ -48,6 +48,12 @@ SToolRun RunTool(const std::string& sProgram, const std::string& sArguments)
 
 bool MissingCheckerFails()
 {
+#ifdef _WIN32
+    // A Windows test program under Wine cannot start the Linux checkers at
+    // all; the files of the Windows build are checked with them by the
+    // Linux-side scripts in tests/wine instead, so here they only skip.
+    return false;
+#endif
     const char* pszCI = std::getenv("CI");
     if (pszCI == nullptr)
         return false;
