@@ -187,13 +187,17 @@ TEST_F(ResourceRegistry, AModuleRegistersItsResourcesOnce)
 
 TEST_F(ResourceRegistry, MalformedNamesAreInvalidParameters)
 {
-    for (const char* pszName : {"#", "#70000", "#12a", "#-1", ""})
+    for (const char* pszName : {"#", "#70000", "#12a", "#-1"})
     {
         SCOPED_TRACE(pszName);
         SetLastError(0);
         EXPECT_EQ(FindResourceA(ModuleA(), pszName, "NLSDATA"), nullptr);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
+    // An empty name is a name that no resource has.
+    SetLastError(0);
+    EXPECT_EQ(FindResourceA(ModuleA(), "", "NLSDATA"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_EQ(FindResourceA(ModuleA(), nullptr, "NLSDATA"), nullptr);
     EXPECT_EQ(FindResourceA(ModuleA(), "#01005", "NLSDATA"), FindResourceA(ModuleA(), "#1005", "NLSDATA"));
     EXPECT_FALSE(WinstandRegisterResources(nullptr, m_resA.data(), m_resA.size()));

@@ -56,8 +56,9 @@ bool ParseResourceId(LPCSTR psz, SResId& id)
         id.wNumber = static_cast<WORD>(dwValue);
         return true;
     }
+    // An empty name is a name too, which no resource has.
     const int cch = MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
-    if (cch <= 1)
+    if (cch <= 0)
         return false;
     id.bNamed = true;
     id.sName.resize(static_cast<size_t>(cch));
