@@ -10,7 +10,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "Module.h"
 #include "RawInput.h"
 #include "Text.h"

@@ -9,7 +9,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "Commands.h"
 #include "EncodeJob.h"
 #include "EncodeOptions.h"

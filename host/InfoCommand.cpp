@@ -3,7 +3,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "Commands.h"
 #include "Module.h"
 #include "Text.h"

@@ -5,7 +5,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 
 struct STarget
 {

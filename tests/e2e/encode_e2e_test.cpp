@@ -11,7 +11,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "DirectLame.h"
 #include "Module.h"
 #include "Signal.h"

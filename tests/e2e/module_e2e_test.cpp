@@ -6,7 +6,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "Module.h"
 #include "Records.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "HostContext.h"
 
 namespace

@@ -13,7 +13,7 @@
 
 #include <wexa/wexa.h>
 
-#include "ComPtr.h"
+#include <wexa/comptr.h>
 #include "Module.h"
 #include "MsvcCaller.h"
 #include "TempFolder.h"

@@ -2,6 +2,8 @@
 // factory's component description, on the module's own static objects.
 #include <gtest/gtest.h>
 
+#include <wexa/comptr.h>
+
 #include <wexa/wexa.h>
 
 #include "frame/HostContext.h"
@@ -83,12 +85,12 @@ TEST_F(PrimaryObject, AnswersItsIdentifiersWithOneIdentity)
     };
     for (const SCase& c : aCases)
     {
-        void* pv = &pv;
-        const HRESULT hr = static_cast<IComponentEnum*>(&primary)->QueryInterface(*c.pIid, &pv);
-        EXPECT_EQ(pv, c.pExpected);
+        TComPtr<IUnknown> pAnswer;
+        void** ppv = pAnswer.PutVoid();
+        *ppv = ppv;
+        const HRESULT hr = static_cast<IComponentEnum*>(&primary)->QueryInterface(*c.pIid, ppv);
+        EXPECT_EQ(pAnswer.Get(), c.pExpected);
         EXPECT_EQ(hr, c.pExpected != nullptr ? WX_S_OK : WX_E_NOINTERFACE);
-        if (pv != nullptr)
-            static_cast<IUnknown*>(pv)->Release();
     }
     void* pv = nullptr;
     EXPECT_EQ(pPrimary->QueryInterface(GUID{}, &pv), WX_E_NOINTERFACE);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <wexa/comptr.h>
 #include <wexa/wexa.h>
 
 #include "FakeLame.h"
@@ -15,24 +16,16 @@
 #include "target/Mp3EncSettings.h"
 #include "target/Mp3Tgt.h"
 #include "Records.h"
+#include "TargetPtr.h"
 
 namespace
 {
 
 using Calls = std::vector<std::string>;
 
-// Owns the first reference on a heap target.
-struct STargetDeleter
-{
-    void operator()(CMp3Tgt* p) const { static_cast<IAggregatable*>(p)->Release(); }
-};
-using TargetPtr = std::unique_ptr<CMp3Tgt, STargetDeleter>;
-
 TargetPtr MakeTarget(const SAudioFormat& format = {44100, 16, 2}, CMp3Tgt* pPrototype = nullptr)
 {
-    CMp3Tgt* p = new CMp3Tgt(format, nullptr, pPrototype, FakeLameApi());
-    p->InnerAddRef();
-    return TargetPtr(p);
+    return AdoptTarget(new CMp3Tgt(format, nullptr, pPrototype, FakeLameApi()));
 }
 
 class Mp3TgtWithFakeEncoder : public ::testing::Test
@@ -327,13 +320,11 @@ TEST(Mp3Tgt, TrackNumberItemDataSettingsAndIdentity)
                             &IID_IInfoWriterW, &IID_IComment, &IID_ICommentW, &IID_IAudioItem, &IID_IProcess,
                             &IID_IAudioRawWriter, &IID_ITrackNumber, &IID_IGetMp3EncSet})
     {
-        void* pv = nullptr;
-        ASSERT_EQ(pUnknown->QueryInterface(*pIid, &pv), WX_S_OK);
-        void* pIdentity = nullptr;
-        ASSERT_EQ(static_cast<IUnknown*>(pv)->QueryInterface(IID_IUnknown, &pIdentity), WX_S_OK);
-        EXPECT_EQ(pIdentity, pUnknown);
-        static_cast<IUnknown*>(pIdentity)->Release();
-        static_cast<IUnknown*>(pv)->Release();
+        TComPtr<IUnknown> pAnswer;
+        ASSERT_EQ(pUnknown->QueryInterface(*pIid, pAnswer.PutVoid()), WX_S_OK);
+        TComPtr<IUnknown> pIdentity;
+        ASSERT_EQ(pAnswer->QueryInterface(IID_IUnknown, pIdentity.PutVoid()), WX_S_OK);
+        EXPECT_EQ(pIdentity.Get(), pUnknown);
     }
     for (const IID* pIid : {&IID_IComponentEnum, &IID_IVendorInfo, &IID_IExtEnum, &IID_IStatus})
     {

@@ -20,6 +20,7 @@
 #include "target/Mp3TgtFactory.h"
 #include "target/SettingsStore.h"
 #include "Records.h"
+#include "TargetPtr.h"
 
 namespace
 {
@@ -90,12 +91,7 @@ protected:
     void TearDown() override { ReplaceHostContext(nullptr); }
 
     // A prototype-like target whose record the store reads and writes.
-    CMp3Tgt* NewRecordHolder()
-    {
-        CMp3Tgt* p = new CMp3Tgt({44100, 16, 2}, nullptr, nullptr);
-        p->InnerAddRef();
-        return p;
-    }
+    static TargetPtr NewRecordHolder() { return AdoptTarget(new CMp3Tgt({44100, 16, 2}, nullptr, nullptr)); }
 
     bool ReadDword(const char* pszName, DWORD& dwValue, DWORD& dwType)
     {
@@ -133,7 +129,7 @@ TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
 {
     CFakeHost host(m_sFirst.c_str(), "Store");
     ReplaceHostContext(&host);
-    CMp3Tgt* pRecord = NewRecordHolder();
+    TargetPtr pRecord = NewRecordHolder();
     IAudioComponent& component = *TheMp3TgtFactory().AsAudioComponent();
 
     // A key that does not exist leaves every field as it was.
@@ -173,11 +169,9 @@ TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
     EXPECT_EQ(nValues, 10);
 #endif
 
-    CMp3Tgt* pLoaded = NewRecordHolder();
+    TargetPtr pLoaded = NewRecordHolder();
     LoadOrSaveSettings(ESettingsDirection::load, component, *pLoaded);
     EXPECT_TRUE(wxtest::SameSettings(*pLoaded->GetMp3EncSet(), saved));
-    static_cast<IAggregatable*>(pLoaded)->Release();
-    static_cast<IAggregatable*>(pRecord)->Release();
 }
 
 TEST_F(SettingsStore, OneStoredValueAndAnOversizedStringLoadAsTheyShould)
@@ -189,19 +183,18 @@ TEST_F(SettingsStore, OneStoredValueAndAnOversizedStringLoadAsTheyShould)
     const char szLong[] = "too long for a number";
     SetValue("iQuality", REG_SZ, szLong, sizeof szLong);
 
-    CMp3Tgt* pRecord = NewRecordHolder();
+    TargetPtr pRecord = NewRecordHolder();
     pRecord->GetMp3EncSet()->iQuality = 2;
     LoadOrSaveSettings(ESettingsDirection::load, *TheMp3TgtFactory().AsAudioComponent(), *pRecord);
     SMp3EncSet expected = WX_MP3ENCSET_DEFAULTS;
     expected.iQuality = 2;
     expected.iCBR = 192;
     EXPECT_TRUE(wxtest::SameSettings(*pRecord->GetMp3EncSet(), expected));
-    static_cast<IAggregatable*>(pRecord)->Release();
 }
 
 TEST_F(SettingsStore, NoHostContextOrANullKeyNameTouchesNothing)
 {
-    CMp3Tgt* pRecord = NewRecordHolder();
+    TargetPtr pRecord = NewRecordHolder();
     IAudioComponent& component = *TheMp3TgtFactory().AsAudioComponent();
     LoadOrSaveSettings(ESettingsDirection::save, component, *pRecord);
     EXPECT_FALSE(KeyExists());
@@ -212,7 +205,6 @@ TEST_F(SettingsStore, NoHostContextOrANullKeyNameTouchesNothing)
     m_sKeyPath = "Software\\" + m_sFirst;
     EXPECT_FALSE(KeyExists());
     EXPECT_EQ(host.m_lCount, 0);
-    static_cast<IAggregatable*>(pRecord)->Release();
 }
 
 }  // namespace

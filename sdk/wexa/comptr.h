@@ -1,9 +1,10 @@
-// Owns one reference on an interface and gives it back at the end of scope.
+// For hosts: owns one reference on an interface and gives it back at the end
+// of scope. Not part of the binary contract; a convenience over it.
 #pragma once
 
 #include <utility>
 
-#include <wexa/base.h>
+#include "base.h"
 
 template <class TInterface>
 class TComPtr
