@@ -140,8 +140,8 @@ protected:
     void CheckWithTools(const std::string& sName, double dSeconds, const std::vector<std::string>& tagTexts)
     {
         const std::string sPath = m_folder.NativePath(sName);
-        const SToolRun probe = RunTool("/usr/bin/ffprobe", "-v warning -select_streams a:0 -show_entries "
-                                                           "stream=start_time,duration -of csv=p=0 " + Quote(sPath));
+        const SToolRun probe = RunTool({"/usr/bin/ffprobe", "-v", "warning", "-select_streams", "a:0", "-show_entries",
+                                        "stream=start_time,duration", "-of", "csv=p=0", sPath});
         WX_REQUIRE_CHECKER(probe.bRan, "/usr/bin/ffprobe (Debian: ffmpeg)");
         EXPECT_EQ(probe.iExitCode, 0) << probe.sOutput;
         // One line "start,duration" and no warnings; the start skips the
@@ -152,15 +152,15 @@ protected:
         EXPECT_GT(dStart, 0.0) << "no encoder delay announced: " << probe.sOutput;
         EXPECT_NEAR(dDuration - dStart, dSeconds, 1152.0 / 44100) << probe.sOutput;
 
-        const SToolRun decode = RunTool("/usr/bin/mpg123", "-q -t " + Quote(sPath));
+        const SToolRun decode = RunTool({"/usr/bin/mpg123", "-q", "-t", sPath});
         ASSERT_TRUE(decode.bRan) << "mpg123 is not installed";
         EXPECT_EQ(decode.iExitCode, 0) << decode.sOutput;
         EXPECT_EQ(decode.sOutput, "") << decode.sOutput;
 
-        const SToolRun tag = RunTool(
-            "/usr/bin/python3", "-c " + Quote("import sys; from mutagen.mp3 import MP3; f = MP3(sys.argv[1]); "
-                                                 "print(f.info.length); print(f.tags.pprint())") +
-                                    " " + Quote(sPath));
+        const SToolRun tag = RunTool({"/usr/bin/python3", "-c",
+                                      "import sys; from mutagen.mp3 import MP3; f = MP3(sys.argv[1]); "
+                                      "print(f.info.length); print(f.tags.pprint())",
+                                      sPath});
         ASSERT_TRUE(tag.bRan);
         EXPECT_EQ(tag.iExitCode, 0) << tag.sOutput;
         EXPECT_NEAR(std::stod(tag.sOutput), dSeconds, 1152.0 / 44100) << tag.sOutput;

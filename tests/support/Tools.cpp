@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #ifndef _WIN32
-#include <sys/wait.h>
+#include "Programs.h"
 #endif
 
 bool ToolExists(const std::string& sPath)
@@ -14,36 +14,21 @@ bool ToolExists(const std::string& sPath)
     return std::filesystem::exists(sPath, error);
 }
 
-std::string Quote(const std::string& sArgument)
-{
-    std::string s = "'";
-    for (const char c : sArgument)
-        s += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return s + "'";
-}
-
-SToolRun RunTool(const std::string& sProgram, const std::string& sArguments)
+SToolRun RunTool(const std::vector<std::string>& argv)
 {
     SToolRun run;
 #ifdef _WIN32
-    (void)sProgram;
-    (void)sArguments;
-    return run;
+    (void)argv;
 #else
-    if (!ToolExists(sProgram))
+    if (argv.empty() || !ToolExists(argv[0]))
         return run;
-    FILE* pPipe = ::popen((Quote(sProgram) + " " + sArguments + " 2>&1").c_str(), "r");
-    if (pPipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0)
-        run.sOutput.append(buffer, n);
-    const int iStatus = ::pclose(pPipe);
+    const wxtest::SRun result = wxtest::RunProgram(argv);
     run.bRan = true;
-    run.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    return run;
+    run.iExitCode = result.iExit;
+    run.sOutput = result.sOut + result.sErr;
+    run.sStdout = result.sOut;
 #endif
+    return run;
 }
 
 bool MissingCheckerFails()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,13 @@ struct SToolRun
     bool bRan = false;  // false when the tool is not installed
     int iExitCode = -1;
     std::string sOutput;  // stdout and stderr together
+    std::string sStdout;  // stdout alone
 };
 
 bool ToolExists(const std::string& sPath);
-// Runs a command line whose arguments the test composed itself (quoted with Quote).
-SToolRun RunTool(const std::string& sProgram, const std::string& sArguments);
-std::string Quote(const std::string& sArgument);
+// Runs the tool argv[0] (a full path) with its arguments, through the tests'
+// one program runner (Programs.h); on Windows it never runs.
+SToolRun RunTool(const std::vector<std::string>& argv);
 
 // True when a missing checker is to fail the test: the environment variable
 // CI is set (to anything but "", "0", "false" or "no").

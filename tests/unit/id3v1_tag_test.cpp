@@ -163,23 +163,15 @@ std::string ReadWithMutagen(const SId3v1Tag& tag)
         std::ofstream file(sPath, std::ios::binary);
         file.write(reinterpret_cast<const char*>(&tag), sizeof tag);
     }
-    const std::string sCommand =
-        "/usr/bin/python3 -c \"import sys\n"
-        "from mutagen.id3 import ParseID3v1\n"
-        "frames = ParseID3v1(open(sys.argv[1], 'rb').read())\n"
-        "for key in sorted(frames):\n"
-        "    f = frames[key]\n"
-        "    print(key + '=' + (';'.join(f.genres) if key == 'TCON' else str(f)))\n"
-        "\" '" + sPath + "' 2>/dev/null";
-    std::string sOut;
-    if (FILE* pPipe = popen(sCommand.c_str(), "r"))
-    {
-        char buffer[256];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pPipe)) > 0)
-            sOut.append(buffer, n);
-        pclose(pPipe);
-    }
+    const SToolRun reader = RunTool({"/usr/bin/python3", "-c",
+                                     "import sys\n"
+                                     "from mutagen.id3 import ParseID3v1\n"
+                                     "frames = ParseID3v1(open(sys.argv[1], 'rb').read())\n"
+                                     "for key in sorted(frames):\n"
+                                     "    f = frames[key]\n"
+                                     "    print(key + '=' + (';'.join(f.genres) if key == 'TCON' else str(f)))\n",
+                                     sPath});
+    const std::string sOut = reader.iExitCode == 0 ? reader.sStdout : std::string();
     std::remove(sPath.c_str());
     return sOut;
 #endif
@@ -190,7 +182,7 @@ TEST_F(Id3v1TagTest, IndependentReaderSeesTheFields)
 #ifdef _WIN32
     GTEST_SKIP() << "the reader runs on the Linux side only";
 #else
-    WX_REQUIRE_CHECKER(std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") == 0,
+    WX_REQUIRE_CHECKER(RunTool({"/usr/bin/python3", "-c", "import mutagen"}).iExitCode == 0,
                        "/usr/bin/python3 with mutagen (Debian: python3-mutagen)");
 #endif
 

@@ -1,5 +1,5 @@
-// What the end-to-end tests of the reference host share: running programs,
-// finding the independent checkers, making input files and reading MPEG
+// What the end-to-end tests of the reference host share: finding the
+// independent checkers, making input files and reading MPEG
 // frame headers.
 #pragma once
 
@@ -11,55 +11,22 @@
 #include <utility>
 #include <vector>
 
+#include "Programs.h"
+
 namespace e2e
 {
 
 namespace fs = std::filesystem;
 
-struct SRun
-{
-    int iExit = -1;
-    std::string sOut;
-    std::string sErr;
-};
+// Running programs: the tests' one runner (Programs.h), under this
+// namespace's names as the tests know them.
+using wxtest::CRunningProgram;
+using wxtest::FindProgram;
+using wxtest::RunOnTerminal;
+using wxtest::RunProgram;
+using wxtest::SRun;
+using wxtest::TEnvironment;
 
-using TEnvironment = std::vector<std::pair<std::string, std::string>>;
-
-// Runs a program (searched on PATH when the name has no slash) with the
-// given variables added to the environment; waits for it.
-SRun RunProgram(const std::vector<std::string>& argv, const TEnvironment& env = {});
-
-// A program running in the background, with standard input from /dev/null
-// and its output going to files; stopped and waited for at the end.
-class CRunningProgram
-{
-public:
-    CRunningProgram() = default;
-    ~CRunningProgram();
-    CRunningProgram(const CRunningProgram&) = delete;
-    CRunningProgram& operator=(const CRunningProgram&) = delete;
-
-    // False with the reason in sError.
-    bool Start(const std::vector<std::string>& argv, const TEnvironment& env, std::string& sError);
-    void Signal(int iSignal) const;
-    // Waits for the end; iExit is 128 + the signal for a program a signal ended.
-    SRun Wait();
-
-private:
-    int m_pid = -1;
-    fs::path m_dir;
-};
-
-// Runs a program on a terminal of its own (a pseudo-terminal for its
-// standard input, output and error). Each time the terminal shows sPrompt,
-// the next of aAnswers is typed; with none left, the terminal is closed for
-// input (end of file). An empty sPrompt answers nothing. sOut is all the
-// terminal showed.
-SRun RunOnTerminal(const std::vector<std::string>& argv, const TEnvironment& env, const std::string& sPrompt,
-                   const std::vector<std::string>& aAnswers);
-
-// The full path of a program on PATH, or nothing.
-std::optional<std::string> FindProgram(const std::string& sName);
 // "ffprobe (Debian: ffmpeg)": a program and the package that has it.
 std::string CheckerName(const std::string& sProgram);
 // True when /usr/bin/python3 can import mutagen.
