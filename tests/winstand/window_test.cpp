@@ -636,9 +636,10 @@ TEST_F(WindowTest, ClicksToggleAutomaticButtonsAndNotifyTheParent)
     Window parent(MakeTopLevel());
     HWND hCheck = MakeChild(parent, "Button", "", 10, BS_AUTOCHECKBOX);
     HWND hThree = MakeChild(parent, "Button", "", 11, BS_AUTO3STATE);
-    HWND hRadio1 = MakeChild(parent, "Button", "", 12, BS_AUTORADIOBUTTON | WS_GROUP);
-    HWND hRadio2 = MakeChild(parent, "Button", "", 13, BS_AUTORADIOBUTTON);
-    HWND hRadio3 = MakeChild(parent, "Button", "", 14, BS_AUTORADIOBUTTON | WS_GROUP);
+    // Visible: a click clears only the members of the group that are visible and enabled.
+    HWND hRadio1 = MakeChild(parent, "Button", "", 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE);
+    HWND hRadio2 = MakeChild(parent, "Button", "", 13, BS_AUTORADIOBUTTON | WS_VISIBLE);
+    HWND hRadio3 = MakeChild(parent, "Button", "", 14, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE);
     auto check = [](HWND h) { return SendMessageA(h, BM_GETCHECK, 0, 0); };
 
     Log().clear();
@@ -670,6 +671,39 @@ TEST_F(WindowTest, ClicksToggleAutomaticButtonsAndNotifyTheParent)
     SendMessageA(hCheck, BM_CLICK, 0, 0);
     EXPECT_EQ(check(hCheck), BST_UNCHECKED);
     EXPECT_TRUE(WindowsThatGot(WM_COMMAND).empty());
+}
+
+// A click on an automatic radio button clears the group's other automatic radio buttons
+// that the dialog keys reach: hidden or disabled ones (by their own style, whatever their
+// parent) keep their state.
+TEST_F(WindowTest, RadioClickClearsOnlyTheReachableMembersOfItsGroup)
+{
+    const struct
+    {
+        DWORD dwStyle;
+        LRESULT afterClick;
+        const char* pszWhat;
+    } members[] = {
+        {WS_GROUP | WS_VISIBLE, BST_UNCHECKED, "first of the group"},
+        {WS_VISIBLE, BST_CHECKED, "the one clicked"},
+        {0, BST_CHECKED, "hidden"},
+        {WS_VISIBLE | WS_DISABLED, BST_CHECKED, "disabled"},
+        {WS_VISIBLE, BST_UNCHECKED, "after the hidden and the disabled one"},
+        {WS_GROUP | WS_VISIBLE, BST_CHECKED, "first of the next group"},
+    };
+    constexpr size_t k_iClicked = 1;
+    Window parent(MakeTopLevel());
+    std::vector<HWND> buttons;
+    for (const auto& member : members)
+    {
+        buttons.push_back(MakeChild(parent, "Button", "", 20 + static_cast<int>(buttons.size()),
+                                    BS_AUTORADIOBUTTON | member.dwStyle));
+        ASSERT_NE(buttons.back(), nullptr);
+        SendMessageA(buttons.back(), BM_SETCHECK, BST_CHECKED, 0);
+    }
+    SendMessageA(buttons[k_iClicked], BM_CLICK, 0, 0);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(SendMessageA(buttons[i], BM_GETCHECK, 0, 0), members[i].afterClick) << members[i].pszWhat;
 }
 
 TEST_F(WindowTest, ControlsKeepTheirFont)

@@ -36,6 +36,9 @@ UINT MaxCheckState(DWORD dwStyle)
 
 // Clears the other automatic radio buttons of the button's group: the
 // siblings from the nearest WS_GROUP at or before it to the next WS_GROUP.
+// As on Windows, the group is walked the way the dialog keys walk it: members
+// that are hidden or disabled (by their own style) are passed over and keep
+// their state.
 void ClearRadioGroup(HWND hButton)
 {
     std::vector<HWND> group;
@@ -65,7 +68,8 @@ void ClearRadioGroup(HWND hButton)
                 continue;
             if (it != first && (pWnd->dwStyle & WS_GROUP) != 0)
                 break;
-            if (*it != hButton && (pWnd->dwStyle & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            const bool bReachable = (pWnd->dwStyle & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+            if (*it != hButton && bReachable && (pWnd->dwStyle & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                 group.push_back(*it);
         }
     }
