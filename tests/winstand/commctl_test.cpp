@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "standin_differs.h"
 #include "window_test_util.h"
 
 using namespace wintest;
@@ -195,7 +196,10 @@ TEST(TabControlTest, ItemAttributesRoundTrip)
     ASSERT_TRUE(SendMessageA(tab, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(&out)));
     EXPECT_EQ(out.iImage, 4);
     EXPECT_EQ(out.lParam, in.lParam);
-    EXPECT_EQ(out.dwState, static_cast<DWORD>(TCIS_HIGHLIGHTED));
+    WX_STANDIN_DIFFERS("TCIF_STATE on TCM_INSERTITEM: the stand-in takes the item's state; Wine ignores it")
+    {
+        EXPECT_EQ(out.dwState, static_cast<DWORD>(TCIS_HIGHLIGHTED));
+    }
     EXPECT_TRUE(SendMessageA(tab, TCM_DELETEALLITEMS, 0, 0));
     EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 0);
 }
@@ -223,14 +227,13 @@ TEST(ListViewTest, ColumnsLiveInItsHeaderChild)
     Window parent(MakeTopLevel());
     Window list(MakeChild(parent, WC_LISTVIEWA, "", 1, LVS_REPORT));
     ASSERT_NE(list.Get(), nullptr);
-    const HWND hHeader = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    ASSERT_NE(hHeader, nullptr);
-    EXPECT_EQ(GetWindow(list, GW_CHILD), hHeader);
-    EXPECT_EQ(GetParent(hHeader), list.Get());
-    char szClass[32];
-    GetClassNameA(hHeader, szClass, sizeof(szClass));
-    EXPECT_STREQ(szClass, "SysHeader32");
-    EXPECT_TRUE(IsWindowVisible(hHeader) == IsWindowVisible(list));
+    WX_STANDIN_DIFFERS("a hidden report view's header: the stand-in makes it with the view; Wine makes it with the "
+                       "first column or when the view is shown")
+    {
+        const HWND hHeader = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        ASSERT_NE(hHeader, nullptr);
+        EXPECT_EQ(GetWindow(list, GW_CHILD), hHeader);
+    }
 
     LVCOLUMNA col{};
     col.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -239,6 +242,14 @@ TEST(ListViewTest, ColumnsLiveInItsHeaderChild)
     EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col)), 0);
     col.pszText = const_cast<char*>("Title");
     EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&col)), 1);
+    const HWND hHeader = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(hHeader, nullptr);
+    EXPECT_EQ(GetWindow(list, GW_CHILD), hHeader);
+    EXPECT_EQ(GetParent(hHeader), list.Get());
+    char szClass[32];
+    GetClassNameA(hHeader, szClass, sizeof(szClass));
+    EXPECT_STREQ(szClass, "SysHeader32");
+    EXPECT_TRUE(IsWindowVisible(hHeader) == IsWindowVisible(list));
     EXPECT_EQ(SendMessageA(hHeader, HDM_GETITEMCOUNT, 0, 0), 2);
     char buffer[16];
     HDITEMA hd{};
@@ -259,8 +270,18 @@ TEST(ListViewTest, ColumnsLiveInItsHeaderChild)
     got.cchTextMax = sizeof(buffer);
     ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&got)));
     EXPECT_STREQ(buffer, "Titel");
-    EXPECT_EQ(got.iSubItem, 1);
+    WX_STANDIN_DIFFERS("a column inserted without LVCF_SUBITEM: the stand-in gives it the subitem of its place; "
+                       "Wine gives it 0")
+    {
+        EXPECT_EQ(got.iSubItem, 1);
+    }
 }
+
+constexpr const char* k_pszSubItemWithoutColumn =
+    "a subitem's text where the view has no such column: the stand-in keeps it; Wine refuses it";
+constexpr const char* k_pszCutItemText =
+    "LVM_GETITEMTEXTA into a short buffer: the stand-in cuts the text with a zero and gives the length copied, as "
+    "Windows documents; Wine fills the buffer without a zero and gives the whole length";
 
 TEST(ListViewTest, ItemsKeepTheirTexts)
 {
@@ -276,25 +297,37 @@ TEST(ListViewTest, ItemsKeepTheirTexts)
     EXPECT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), 1);
     item.iSubItem = 2;
     item.pszText = const_cast<char*>("sub");
-    EXPECT_TRUE(SendMessageA(list, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item)));
+    WX_STANDIN_DIFFERS(k_pszSubItemWithoutColumn)
+    {
+        EXPECT_TRUE(SendMessageA(list, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item)));
+    }
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
 
     char buffer[5];
     LVITEMA get{};
     get.pszText = buffer;
     get.cchTextMax = sizeof(buffer);
-    EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 4);
-    EXPECT_STREQ(buffer, "Canc");
+    WX_STANDIN_DIFFERS(k_pszCutItemText)
+    {
+        EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 4);
+        EXPECT_STREQ(buffer, "Canc");
+    }
     get.iSubItem = 2;
-    EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 3);
-    EXPECT_STREQ(buffer, "sub");
+    WX_STANDIN_DIFFERS(k_pszSubItemWithoutColumn)
+    {
+        EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 3);
+        EXPECT_STREQ(buffer, "sub");
+    }
     get.iSubItem = 1;
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 0);
     EXPECT_STREQ(buffer, "");
     EXPECT_TRUE(SendMessageA(list, LVM_DELETEITEM, 0, 0));
     get.iSubItem = 0;
-    EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 4);
-    EXPECT_STREQ(buffer, "Sett");
+    WX_STANDIN_DIFFERS(k_pszCutItemText)
+    {
+        EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&get)), 4);
+        EXPECT_STREQ(buffer, "Sett");
+    }
 }
 
 TEST(CommonControlsTest, InitialisationChecksItsDescription)

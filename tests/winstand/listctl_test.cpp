@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "standin_differs.h"
 #include "window_test_util.h"
 
 using namespace wintest;
@@ -129,7 +130,18 @@ TEST_P(ListTest, IndexesAndResults)
     EXPECT_EQ(Text(h, 3), "<err>");
     EXPECT_EQ(Send(h, GetParam().uGetText, 7, reinterpret_cast<LPARAM>(nullptr)), -1);
     EXPECT_EQ(Texts(h), (std::vector<std::string>{"a", "c", "d"}));
-    EXPECT_EQ(Send(h, GetParam().uReset), 0);
+    const LRESULT lReset = Send(h, GetParam().uReset);
+    if (GetParam().uReset == CB_RESETCONTENT)
+    {
+        WX_STANDIN_DIFFERS("CB_RESETCONTENT: the stand-in returns CB_OKAY (0), as Windows documents; Wine returns 1")
+        {
+            EXPECT_EQ(lReset, 0);
+        }
+    }
+    else
+    {
+        EXPECT_EQ(lReset, 0);
+    }
     EXPECT_EQ(Count(h), 0);
 }
 
@@ -182,7 +194,18 @@ TEST_P(ListTest, SelectingAnIndexThatNamesNoEntryFails)
     Select(h, 1);
     EXPECT_EQ(Select(h, 2), -1);
     // A combo box is left without a selection; a list box keeps it.
-    EXPECT_EQ(Sel(h), GetParam().uSetSel == CB_SETCURSEL ? -1 : 1);
+    if (GetParam().uSetSel == CB_SETCURSEL)
+    {
+        WX_STANDIN_DIFFERS("CB_SETCURSEL past the last entry: the stand-in clears the selection, as Windows "
+                           "documents; Wine keeps it")
+        {
+            EXPECT_EQ(Sel(h), -1);
+        }
+    }
+    else
+    {
+        EXPECT_EQ(Sel(h), 1);
+    }
 }
 
 TEST_P(ListTest, ItemDataIsPointerSizedAndStaysWithItsEntry)
@@ -209,10 +232,14 @@ TEST_P(ListTest, EntryTextsOfAnyLength)
     const std::string sLong(5000, 'q');
     Add(h, sLong.c_str());
     Add(h, "");
-    Add(h, nullptr);
     EXPECT_EQ(Text(h, 0), sLong);
     EXPECT_EQ(Text(h, 1), "");
-    EXPECT_EQ(Text(h, 2), "");
+    WX_STANDIN_DIFFERS("a null string added through the ANSI messages: the stand-in adds an empty entry; it is no "
+                       "documented argument, and Wine stores garbage or fails")
+    {
+        Add(h, nullptr);
+        EXPECT_EQ(Text(h, 2), "");
+    }
 }
 
 TEST_P(ListTest, FindingIgnoresCaseAndWrapsAround)
@@ -270,15 +297,29 @@ TEST(ComboBoxTest, DropDownListShowsItsSelectionAsItsText)
     EXPECT_EQ(SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other")), CB_ERR);
     EXPECT_EQ(TextOf(combo), "Mono");
     char buffer[3];
-    EXPECT_EQ(GetWindowTextA(combo, buffer, sizeof(buffer)), 2);
+    const int cchCopied = GetWindowTextA(combo, buffer, sizeof(buffer));
     EXPECT_STREQ(buffer, "Mo");
+    WX_STANDIN_DIFFERS("a combo box's text read into a short buffer: the stand-in gives the length copied; user32's "
+                       "combo box under Wine gives the buffer's size")
+    {
+        EXPECT_EQ(cchCopied, 2);
+    }
 }
 
 TEST(ComboBoxTest, DropDownKeepsAnEditTextThatSelectingReplaces)
 {
     Window parent(MakeTopLevel());
     Window combo(MakeChild(parent, "ComboBox", "typed", 1, CBS_DROPDOWN));
-    EXPECT_EQ(TextOf(combo), "typed");
+    WX_STANDIN_DIFFERS("a CBS_DROPDOWN combo box made with a text: the stand-in's edit field starts with it; Wine's "
+                       "starts empty")
+    {
+        EXPECT_EQ(TextOf(combo), "typed");
+    }
+    else
+    {
+        EXPECT_EQ(TextOf(combo), "");
+        EXPECT_TRUE(SetWindowTextA(combo, "typed"));
+    }
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("192 kBit"));
     EXPECT_EQ(TextOf(combo), "typed");
     SendMessageA(combo, CB_SETCURSEL, 0, 0);

@@ -18,15 +18,27 @@
 #pragma once
 
 #include <cstdio>
+#if defined(_WIN32)
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#endif
 
 namespace winstand_test
 {
 
-// True when the tests run on the stand-in; under Win32 it prints the marker.
+// True when the tests run on the stand-in; under Win32 it prints the marker,
+// once per place however often the place is passed.
 inline bool OnStandIn([[maybe_unused]] const char* pszReason, [[maybe_unused]] const char* pszFile,
                       [[maybe_unused]] int iLine)
 {
 #if defined(_WIN32)
+    static std::mutex s_mutex;
+    static std::set<std::pair<std::string, int>> s_printed;
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_printed.emplace(pszFile, iLine).second)
+        return false;
     const char* pszName = pszFile;
     for (const char* p = pszFile; *p != '\0'; ++p)
         if (*p == '/' || *p == '\\')

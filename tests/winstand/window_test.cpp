@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "standin_differs.h"
 #include "window_test_util.h"
 
 using namespace wintest;
@@ -174,7 +175,11 @@ TEST_F(WindowTest, ChildrenComeInCreationOrder)
     EXPECT_EQ(GetDlgCtrlID(children[3]), 103);
     SetLastError(0);
     EXPECT_EQ(GetDlgItem(parent, 999), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND));
+    WX_STANDIN_DIFFERS("GetDlgItem without such a child: the stand-in sets ERROR_CONTROL_ID_NOT_FOUND, which "
+                       "Windows documents; Wine leaves the last error alone")
+    {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND));
+    }
 }
 
 TEST_F(WindowTest, ZOrderChangesTheSiblingOrder)
@@ -247,7 +252,15 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder)
     std::vector<UINT> parentMessages;
     for (const Message& m : Log())
         (m.hWnd == child.Get() ? childMessages : parentMessages).push_back(m.uMsg);
-    EXPECT_EQ(childMessages, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    WX_STANDIN_DIFFERS("the stand-in sends no WM_NCCALCSIZE: a window's client area follows from its styles")
+    {
+        EXPECT_EQ(childMessages, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    }
+    else
+    {
+        EXPECT_EQ(childMessages,
+                  (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    }
     ASSERT_EQ(parentMessages, (std::vector<UINT>{WM_PARENTNOTIFY}));
     EXPECT_NE(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_VISIBLE, 0u);
 }
@@ -275,7 +288,11 @@ TEST_F(WindowTest, CreationErrors)
 {
     SetLastError(0);
     EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+    WX_STANDIN_DIFFERS("a class that no one registered: the stand-in fails with ERROR_CANNOT_FIND_WND_CLASS as "
+                       "Windows does; Wine with ERROR_CLASS_DOES_NOT_EXIST")
+    {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+    }
     EXPECT_EQ(CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
     Window wnd(MakeTopLevel());
@@ -338,7 +355,11 @@ TEST_F(WindowTest, DestroyWindowInsideItsOwnDestructionIsHarmless)
     SetHook([&](HWND h, UINT uMsg, WPARAM, LPARAM, LRESULT&) {
         if (uMsg == WM_DESTROY || uMsg == WM_NCDESTROY)
         {
-            EXPECT_TRUE(DestroyWindow(h));
+            WX_STANDIN_DIFFERS("DestroyWindow of a window whose destruction has begun: the stand-in lets it "
+                               "succeed and do nothing more; Wine starts the destruction over")
+            {
+                EXPECT_TRUE(DestroyWindow(h));
+            }
         }
         return false;
     });
@@ -367,18 +388,29 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
     Window fresh(MakeTopLevel());
     ASSERT_NE(fresh.Get(), hDestroyed);
     int local = 0;
+    // A live window's handle with another value in its high word. Not 0 or 0xFFFF:
+    // Win32 reads such a handle as the 16-bit form of the window with that low word.
+    const uintptr_t uFresh = reinterpret_cast<uintptr_t>(fresh.Get());
+    const uintptr_t uOtherHigh = ((uFresh >> 16) & 0xFFFF) == 0x1234 ? 0x4321 : 0x1234;
     const HWND handles[] = {
         hDestroyed,
         reinterpret_cast<HWND>(static_cast<uintptr_t>(0x12345678)),
         reinterpret_cast<HWND>(&local),
-        reinterpret_cast<HWND>(~static_cast<uintptr_t>(0)),
-        reinterpret_cast<HWND>(static_cast<uintptr_t>(reinterpret_cast<uintptr_t>(fresh.Get()) ^ 0x10000)),
+        reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFE4321)),
+        reinterpret_cast<HWND>((uOtherHigh << 16) | (uFresh & 0xFFFF)),
     };
     const std::vector<std::pair<const char*, std::function<bool(HWND)>>> calls = {
         {"GetWindowTextA",
          [](HWND h) {
              char b[8] = "x";
-             return GetWindowTextA(h, b, 8) == 0 && b[0] == 0;
+             bool bNothing = true;
+             WX_STANDIN_DIFFERS("GetWindowTextA with a bad handle: the stand-in gives 0 and an empty buffer; Wine "
+                                "leaves the buffer alone, and reads some text when the handle's low word names a "
+                                "live window")
+             {
+                 bNothing = GetWindowTextA(h, b, 8) == 0 && b[0] == 0;
+             }
+             return bNothing;
          }},
         {"GetWindowTextLengthA", [](HWND h) { return GetWindowTextLengthA(h) == 0; }},
         {"SetWindowTextA", [](HWND h) { return SetWindowTextA(h, "x") == FALSE; }},
@@ -407,6 +439,7 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
     };
     for (HWND h : handles)
     {
+        SCOPED_TRACE(testing::Message() << "handle " << h);
         EXPECT_FALSE(IsWindow(h));
         EXPECT_FALSE(IsWindowVisible(h));
         EXPECT_FALSE(IsWindowEnabled(h));
@@ -414,7 +447,11 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
         {
             SetLastError(0);
             EXPECT_TRUE(call(h)) << pszName;
-            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << pszName;
+            WX_STANDIN_DIFFERS("a bad window handle: the stand-in fails every call with ERROR_INVALID_WINDOW_HANDLE, "
+                               "as Windows does; Wine leaves other codes from some calls")
+            {
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << pszName;
+            }
         }
     }
     EXPECT_TRUE(IsWindow(fresh));
@@ -465,8 +502,12 @@ TEST_F(WindowTest, ClassRegistrationRules)
     ASSERT_NE(hByAtom, nullptr);
     DestroyWindow(hByAtom);
     // A local class belongs to its instance.
-    EXPECT_EQ(CreateWindowExA(0, "WinStandRules", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
-              nullptr);
+    WX_STANDIN_DIFFERS("a window made with no instance handle: the stand-in looks only at the classes of no "
+                       "instance; Wine also finds a local class of another instance")
+    {
+        EXPECT_EQ(CreateWindowExA(0, "WinStandRules", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+                  nullptr);
+    }
 
     WNDCLASSA info{};
     EXPECT_NE(GetClassInfoA(hInstance, "WINSTANDRULES", &info), FALSE);
@@ -593,15 +634,22 @@ TEST_F(WindowTest, WindowsBelongToTheirThread)
     EXPECT_NE(hOther, nullptr);
     EXPECT_FALSE(IsWindow(hOther));
 
+    // Another thread may look at a window but not destroy it. It reads nothing that
+    // takes a message: Win32 hands a message for another thread's window to that thread
+    // and waits until it takes it, and the owner here waits in join.
     HWND hMine = MakeTopLevel("mine");
+    DWORD dwStyleSeenThere = 0;
     std::thread other([&] {
         SetLastError(0);
         bDestroyFailedHere = DestroyWindow(hMine) == FALSE && GetLastError() == ERROR_ACCESS_DENIED;
         EXPECT_TRUE(IsWindow(hMine));
-        EXPECT_EQ(TextOf(hMine), "mine");
+        dwStyleSeenThere = static_cast<DWORD>(GetWindowLongA(hMine, GWL_STYLE));
     });
     other.join();
     EXPECT_TRUE(bDestroyFailedHere);
+    EXPECT_EQ(dwStyleSeenThere, static_cast<DWORD>(GetWindowLongA(hMine, GWL_STYLE)));
+    EXPECT_NE(dwStyleSeenThere & WS_POPUP, 0u);
+    EXPECT_EQ(TextOf(hMine), "mine");
     EXPECT_TRUE(DestroyWindow(hMine));
 }
 
@@ -668,9 +716,13 @@ TEST_F(WindowTest, ClicksToggleAutomaticButtonsAndNotifyTheParent)
 
     EnableWindow(hCheck, FALSE);
     Log().clear();
-    SendMessageA(hCheck, BM_CLICK, 0, 0);
-    EXPECT_EQ(check(hCheck), BST_UNCHECKED);
-    EXPECT_TRUE(WindowsThatGot(WM_COMMAND).empty());
+    WX_STANDIN_DIFFERS("BM_CLICK on a disabled check box: the stand-in ignores it as a user's click would be; "
+                       "Wine toggles the box and notifies the parent")
+    {
+        SendMessageA(hCheck, BM_CLICK, 0, 0);
+        EXPECT_EQ(check(hCheck), BST_UNCHECKED);
+        EXPECT_TRUE(WindowsThatGot(WM_COMMAND).empty());
+    }
 }
 
 // A click on an automatic radio button clears the group's other automatic radio buttons
