@@ -552,12 +552,23 @@ TEST_F(WindowTest, WindowLongsAndExtraBytes)
     EXPECT_EQ(GetWindowLongPtrA(wnd, 0), static_cast<LONG_PTR>(0x1122334455667788LL));
     EXPECT_EQ(SetWindowLongA(wnd, 8, -5), 0);
     EXPECT_EQ(GetWindowLongA(wnd, 8), -5);
-    SetLastError(0);
-    EXPECT_EQ(GetWindowLongPtrA(wnd, 8), 0);  // 8 + 8 > 12
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
-    SetLastError(0);
-    EXPECT_EQ(GetWindowLongA(wnd, GWLP_WNDPROC), 0);  // a pointer does not fit a LONG
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    if (sizeof(LONG_PTR) > sizeof(LONG))
+    {
+        // 64-bit: a pointer-sized value at 8 would end past the 12 bytes, and a
+        // pointer does not fit a LONG.
+        SetLastError(0);
+        EXPECT_EQ(GetWindowLongPtrA(wnd, 8), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+        SetLastError(0);
+        EXPECT_EQ(GetWindowLongA(wnd, GWLP_WNDPROC), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    }
+    else
+    {
+        // 32-bit: the pointer-sized forms are the LONG ones.
+        EXPECT_EQ(GetWindowLongPtrA(wnd, 8), -5);
+        EXPECT_EQ(GetWindowLongA(wnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&PlainProc));
+    }
 
     EXPECT_EQ(SetWindowLongPtrA(wnd, GWLP_USERDATA, 77), 0);
     EXPECT_EQ(SetWindowLongPtrA(wnd, GWLP_USERDATA, 78), 77);
