@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "../handles.h"
-#include "../textconv.h"
+#include "../kernel32/handles.h"
+#include "../kernel32/textconv.h"
 #include "regdoc.h"
 #include "regstore.h"
 

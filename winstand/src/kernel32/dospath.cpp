@@ -17,7 +17,7 @@
 #include <winstand/dospath.h>
 
 #include "../config.h"
-#include "../textconv.h"
+#include "textconv.h"
 
 namespace winstand
 {

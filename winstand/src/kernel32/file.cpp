@@ -13,8 +13,8 @@
 
 #include <windows.h>
 
-#include "../handles.h"
-#include "../syserror.h"
+#include "handles.h"
+#include "syserror.h"
 #include "dospath.h"
 #include "sharing.h"
 
