@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../user32/controls.h"
-#include "../user32/wnd.h"
+#include "../user32/ansitext.h"
+#include "../user32/control.h"
+#include "controls.h"
 
 using namespace winstand::user;
 

@@ -3,8 +3,8 @@
 // the automatic kinds and notifies the parent with BN_CLICKED.
 #include <algorithm>
 
+#include "control.h"
 #include "controls.h"
-#include "wnd.h"
 
 namespace winstand::user
 {

@@ -1,40 +1,16 @@
-// Window classes: the system classes, registration by applications, and
+// Window classes: registration, by the system and by applications, and
 // lookup by name (ignoring case) or atom.
+#include "class.h"
+
 #include <algorithm>
 #include <new>
 
-#include <commctrl.h>
-
-#include "controls.h"
-#include "wnd.h"
+#include "ansitext.h"
 
 namespace winstand::user
 {
 namespace
 {
-struct SystemClass
-{
-    ATOM atom;  // 0: one from the registration range
-    const char* pszName;
-    WNDPROC pfnWndProc;
-    UINT style;
-    int cbWndExtra = 0;  // the dialog class, for one, keeps its data there
-};
-
-// Names as Windows reports them through GetClassName. A built-in class comes
-// with a row here and its window procedure.
-const SystemClass kSystemClasses[] = {
-    {0x0080, "Button", ButtonWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
-    {0x0081, "Edit", TextControlWndProc, CS_DBLCLKS | CS_PARENTDC},
-    {0x0082, "Static", TextControlWndProc, CS_DBLCLKS | CS_PARENTDC},
-    {0x0083, "ListBox", ListBoxWndProc, CS_DBLCLKS | CS_PARENTDC},
-    {0x0085, "ComboBox", ComboBoxWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
-    {0x8001, "#32769", DefWindowProcA, CS_DBLCLKS},
-    {0, WC_TABCONTROLA, winstand::comctl::TabWndProc, CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
-    {0, WC_HEADERA, winstand::comctl::HeaderWndProc, CS_GLOBALCLASS | CS_DBLCLKS},
-    {0, WC_LISTVIEWA, winstand::comctl::ListViewWndProc, CS_GLOBALCLASS | CS_DBLCLKS},
-};
-
 bool NameMatches(const WndClass& cls, LPCSTR pszName)
 {
     if (IS_INTRESOURCE(pszName))
@@ -46,65 +22,59 @@ bool ValidName(LPCSTR pszName)
 {
     return pszName != nullptr && (IS_INTRESOURCE(pszName) || pszName[0] != '\0');
 }
-}  // namespace
 
-void WindowTable::RegisterSystemClasses()
-{
-    for (const SystemClass& sys : kSystemClasses)
-    {
-        auto pClass = std::make_shared<WndClass>();
-        pClass->sName = sys.pszName;
-        pClass->pfnWndProc = sys.pfnWndProc;
-        pClass->style = sys.style;
-        pClass->cbWndExtra = sys.cbWndExtra;
-        pClass->bSystem = true;
-        pClass->atom = sys.atom;
-        AddClass(std::move(pClass));
-    }
-}
-
-ATOM WindowTable::AddClass(std::shared_ptr<WndClass> pClass)
+ATOM AddClass(ClassList& list, std::shared_ptr<WndClass> pClass)
 {
     if (pClass->atom == 0)
     {
         // String atoms are shared by every class of the same name.
-        for (const auto& pOther : m_classes)
+        for (const auto& pOther : list.classes)
             if (pOther->atom >= 0xC000 && EqualsNoCase(pOther->sName.c_str(), pClass->sName.c_str()))
                 pClass->atom = pOther->atom;
         if (pClass->atom == 0)
-            pClass->atom = m_nextAtom == 0 ? 0 : m_nextAtom++;
+            pClass->atom = list.nextAtom == 0 ? 0 : list.nextAtom++;
     }
     const ATOM atom = pClass->atom;
-    m_classes.push_back(std::move(pClass));
+    list.classes.push_back(std::move(pClass));
     return atom;
 }
 
-std::shared_ptr<WndClass> WindowTable::FindLocalClass(LPCSTR pszName, HINSTANCE hInstance)
+std::shared_ptr<WndClass> FindLocalClass(const ClassList& list, LPCSTR pszName, HINSTANCE hInstance)
 {
-    for (const auto& pClass : m_classes)
+    for (const auto& pClass : list.classes)
         if (!pClass->bSystem && pClass->hInstance == hInstance && NameMatches(*pClass, pszName))
             return pClass;
     return nullptr;
 }
+}  // namespace
 
-std::shared_ptr<WndClass> WindowTable::FindClass(LPCSTR pszName, HINSTANCE hInstance)
+void RegisterSystemClass(const SystemClass& sys)
+{
+    auto pClass = std::make_shared<WndClass>();
+    pClass->sName = sys.pszName;
+    pClass->pfnWndProc = sys.pfnWndProc;
+    pClass->style = sys.style;
+    pClass->cbWndExtra = sys.cbWndExtra;
+    pClass->bSystem = true;
+    pClass->atom = sys.atom;
+    auto lock = WindowTable::Get().Lock();
+    AddClass(WindowTable::Get().Classes(), std::move(pClass));
+}
+
+std::shared_ptr<WndClass> FindClass(WindowTable& table, LPCSTR pszName, HINSTANCE hInstance)
 {
     if (!ValidName(pszName))
         return nullptr;
-    if (auto pLocal = FindLocalClass(pszName, hInstance))
+    const ClassList& list = table.Classes();
+    if (auto pLocal = FindLocalClass(list, pszName, hInstance))
         return pLocal;
-    for (const auto& pClass : m_classes)
+    for (const auto& pClass : list.classes)
         if (!pClass->bSystem && (pClass->style & CS_GLOBALCLASS) != 0 && NameMatches(*pClass, pszName))
             return pClass;
-    for (const auto& pClass : m_classes)
+    for (const auto& pClass : list.classes)
         if (pClass->bSystem && NameMatches(*pClass, pszName))
             return pClass;
     return nullptr;
-}
-
-void WindowTable::RemoveClass(const std::shared_ptr<WndClass>& pClass)
-{
-    std::erase(m_classes, pClass);
 }
 
 }  // namespace winstand::user
@@ -140,12 +110,12 @@ ATOM Register(const WNDCLASSEXA& wc)
 
         WindowTable& table = WindowTable::Get();
         auto lock = table.Lock();
-        if (table.FindLocalClass(wc.lpszClassName, wc.hInstance) != nullptr)
+        if (FindLocalClass(table.Classes(), wc.lpszClassName, wc.hInstance) != nullptr)
         {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }
-        const ATOM atom = table.AddClass(std::move(pClass));
+        const ATOM atom = AddClass(table.Classes(), std::move(pClass));
         if (atom == 0)
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return atom;
@@ -176,7 +146,7 @@ ATOM LookupClassInfo(HINSTANCE hInstance, LPCSTR pszName, WNDCLASSEXA& wc)
 {
     WindowTable& table = WindowTable::Get();
     auto lock = table.Lock();
-    std::shared_ptr<WndClass> pClass = table.FindClass(pszName, hInstance);
+    std::shared_ptr<WndClass> pClass = FindClass(table, pszName, hInstance);
     if (pClass == nullptr)
     {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -223,7 +193,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance)
 {
     WindowTable& table = WindowTable::Get();
     auto lock = table.Lock();
-    std::shared_ptr<WndClass> pClass = lpClassName != nullptr ? table.FindLocalClass(lpClassName, hInstance) : nullptr;
+    std::shared_ptr<WndClass> pClass =
+        lpClassName != nullptr ? FindLocalClass(table.Classes(), lpClassName, hInstance) : nullptr;
     if (pClass == nullptr)
     {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -234,7 +205,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance)
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
-    table.RemoveClass(pClass);
+    std::erase(table.Classes().classes, pClass);
     return TRUE;
 }
 

@@ -6,9 +6,10 @@
 #include <climits>
 #include <new>
 
+#include "ansitext.h"
+#include "control.h"
 #include "controls.h"
 #include "itemlist.h"
-#include "wnd.h"
 
 namespace winstand::user
 {

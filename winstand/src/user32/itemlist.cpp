@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "wnd.h"
+#include "ansitext.h"
 
 namespace winstand::user
 {

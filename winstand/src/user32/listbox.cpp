@@ -1,8 +1,8 @@
 // The "ListBox" class: a single-selection list of texts, each with an item
 // datum; sorted on adding when made with LBS_SORT.
+#include "control.h"
 #include "controls.h"
 #include "itemlist.h"
-#include "wnd.h"
 
 namespace winstand::user
 {

@@ -1,9 +1,5 @@
-// Sending messages and the default window procedure.
-#include <algorithm>
-#include <climits>
-#include <new>
-
-#include "wnd.h"
+// Sending messages: the target's procedure runs on the calling thread.
+#include "wndtable.h"
 
 using namespace winstand::user;
 
@@ -22,65 +18,4 @@ LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARA
     if (lpPrevWndFunc == nullptr)
         return 0;
     return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
-}
-
-namespace
-{
-LRESULT SetText(HWND hWnd, LPCSTR pszText)
-{
-    LRESULT lResult = FALSE;
-    WithWnd(hWnd, [&](Wnd& wnd) {
-        try
-        {
-            wnd.sText = pszText != nullptr ? pszText : "";
-            lResult = TRUE;
-        }
-        catch (const std::bad_alloc&)
-        {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        }
-    });
-    return lResult;
-}
-
-}  // namespace
-
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (Msg)
-    {
-    case WM_NCCREATE:
-    {
-        const auto* pCreate = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        if (pCreate != nullptr && pCreate->lpszName != nullptr && !IS_INTRESOURCE(pCreate->lpszName))
-            SetText(hWnd, pCreate->lpszName);
-        return TRUE;
-    }
-    case WM_SETTEXT:
-        return SetText(hWnd, reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT:
-    {
-        LRESULT lResult = 0;
-        WithWnd(hWnd, [&](Wnd& wnd) {
-            const int cchMax = static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
-            lResult = CopyTruncated(wnd.sText, reinterpret_cast<LPSTR>(lParam), cchMax);
-        });
-        return lResult;
-    }
-    case WM_GETTEXTLENGTH:
-    {
-        LRESULT lResult = 0;
-        WithWnd(hWnd, [&](Wnd& wnd) { lResult = static_cast<LRESULT>(wnd.sText.size()); });
-        return lResult;
-    }
-    case WM_WINDOWPOSCHANGED:
-        if (lParam != 0)
-            SendMoveAndSize(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    default:
-        return 0;
-    }
 }

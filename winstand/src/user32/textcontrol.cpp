@@ -1,7 +1,7 @@
 // The "Static" and "Edit" classes: controls whose content is their window
 // text; they keep only their font beyond what every window has.
+#include "control.h"
 #include "controls.h"
-#include "wnd.h"
 
 namespace winstand::user
 {

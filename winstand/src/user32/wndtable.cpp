@@ -1,20 +1,18 @@
-// The handle table of the window manager, the desktop window, and the
-// discarding of a thread's windows when the thread ends.
+// The handle table of the window manager and the discarding of a thread's
+// windows when the thread ends.
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "wnd.h"
+#include "wndtable.h"
 
 namespace winstand::user
 {
 namespace
 {
 constexpr size_t kMaxSlots = 0xFFFF;
-constexpr LONG kScreenWidth = 1024;
-constexpr LONG kScreenHeight = 768;
 
 HWND MakeHandle(size_t iSlot, WORD wGeneration)
 {
@@ -77,21 +75,6 @@ WindowTable& WindowTable::Get()
     // Never destroyed: windows may still be looked up while the process ends.
     static WindowTable* s_pTable = new WindowTable();
     return *s_pTable;
-}
-
-WindowTable::WindowTable()
-{
-    RegisterSystemClasses();
-    auto pDesktop = std::make_unique<Wnd>();
-    pDesktop->pClass = FindClass(MAKEINTATOM(0x8001), nullptr);
-    if (pDesktop->pClass)
-    {
-        pDesktop->pfnWndProc = pDesktop->pClass->pfnWndProc;
-        pDesktop->pClass->nWindows++;
-    }
-    pDesktop->dwStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    pDesktop->rcWindow = RECT{0, 0, kScreenWidth, kScreenHeight};
-    m_hDesktop = Insert(std::move(pDesktop));
 }
 
 Wnd* WindowTable::Peek(HWND hWnd)
@@ -157,6 +140,13 @@ HWND WindowTable::Insert(std::unique_ptr<Wnd> pWnd)
     return hWnd;
 }
 
+HWND WindowTable::InsertDesktop(std::unique_ptr<Wnd> pDesktop)
+{
+    pDesktop->hParent = nullptr;
+    m_hDesktop = Insert(std::move(pDesktop));
+    return m_hDesktop;
+}
+
 void WindowTable::Erase(HWND hWnd)
 {
     Wnd* pWnd = Peek(hWnd);
@@ -203,70 +193,6 @@ void WindowTable::DiscardThread(DWORD dwThreadId)
     }
     for (HWND hRoot : roots)
         Discard(hRoot);
-}
-
-void AttachControl(HWND hWnd, std::unique_ptr<ControlData> pData)
-{
-    WithWnd(hWnd, [&](Wnd& wnd) {
-        if (wnd.pControl == nullptr)
-            wnd.pControl = std::move(pData);
-    });
-}
-
-int CopyTruncated(const std::string& s, LPSTR pszDest, int cchMax)
-{
-    if (pszDest == nullptr || cchMax <= 0)
-        return 0;
-    const size_t n = std::min(s.size(), static_cast<size_t>(cchMax) - 1);
-    std::copy_n(s.data(), n, pszDest);
-    pszDest[n] = '\0';
-    return static_cast<int>(n);
-}
-
-namespace
-{
-unsigned FoldAscii(char c)
-{
-    const unsigned u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
-}
-}  // namespace
-
-int CompareNoCase(std::string_view a, std::string_view b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned ca = FoldAscii(a[i]);
-        const unsigned cb = FoldAscii(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool EqualsNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b)
-    {
-        if (FoldAscii(*a) != FoldAscii(*b))
-            return false;
-        if (*a == '\0')
-            return true;
-    }
-}
-
-bool HandleControlFont(HWND hWnd, UINT uMsg, WPARAM wParam, LRESULT& lResult)
-{
-    if (uMsg != WM_SETFONT && uMsg != WM_GETFONT)
-        return false;
-    lResult = 0;
-    return WithControl<ControlData>(hWnd, [&](Wnd&, ControlData& data) {
-        if (uMsg == WM_SETFONT)
-            data.hFont = reinterpret_cast<HFONT>(wParam);
-        else
-            lResult = reinterpret_cast<LRESULT>(data.hFont);
-    });
 }
 
 }  // namespace winstand::user

@@ -1,5 +1,5 @@
-// The stand-in's headless window manager: window and class records and the
-// handle table that owns them.
+// The records of the stand-in's headless window manager, windows and their
+// classes, and the process-wide table that owns them.
 //
 // State and threads
 // - One table per process holds every window and every registered class. One
@@ -13,8 +13,9 @@
 //   thread fails with ERROR_ACCESS_DENIED. When a thread ends, the windows it
 //   still owns are discarded without messages, as Windows does.
 // - SendMessage runs the target's procedure on the calling thread. A message
-//   sent to a window of another thread is not marshalled to that thread; the
-//   caller must keep the two threads from using the window at the same time.
+//   sent to a window of another thread is not handed to that thread, as
+//   Windows does; the caller must keep the two threads from using the window
+//   at the same time.
 // - A handle is a slot index (low 16 bits) and a generation (high 16 bits).
 //   Freed slots are reused last and with a new generation, so a stale or
 //   made-up handle is recognised and fails with ERROR_INVALID_WINDOW_HANDLE;
@@ -22,12 +23,6 @@
 //
 // Not modelled: menus, scroll bars, painting, WM_NCCALCSIZE (the client area
 // follows from the styles), multiple-selection list boxes.
-//
-// Extension points kept for the parts that come later: system classes are
-// listed in one table (class.cpp); a control keeps its state as ControlData
-// owned by its record; a window records its owner thread, which a per-thread
-// message queue and modal loops can key on; the desktop window is the root of
-// the top-level windows.
 #pragma once
 
 #include <windows.h>
@@ -35,7 +30,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace winstand::user
@@ -60,7 +54,15 @@ struct WndClass
     int nWindows = 0;
 };
 
-// State that a built-in control keeps with its window; freed with the window.
+// The registered classes, system classes first, in the order of registration.
+struct ClassList
+{
+    std::vector<std::shared_ptr<WndClass>> classes;
+    ATOM nextAtom = 0xC000;  // the next string atom; 0 once they are used up
+};
+
+// State that a built-in control keeps with its window; freed with the window
+// (control.h has the functions that reach it).
 struct ControlData
 {
     virtual ~ControlData() = default;
@@ -102,11 +104,14 @@ public:
     Wnd* Find(HWND hWnd);
     // The same without touching the last error.
     Wnd* Peek(HWND hWnd);
+    // The root of the top-level windows; null until user32's start-up made it.
     HWND Desktop() const { return m_hDesktop; }
 
     // Takes the record, gives it a handle and links it into its parent's
     // children (at the end for child windows, at the top for top-level ones).
     HWND Insert(std::unique_ptr<Wnd> pWnd);
+    // Takes the desktop's record, which has no parent.
+    HWND InsertDesktop(std::unique_ptr<Wnd> pDesktop);
     // Unlinks and frees one record; its children must be gone already.
     void Erase(HWND hWnd);
     // Frees a window and all its descendants without any message.
@@ -114,15 +119,11 @@ public:
     // Frees, without messages, every window that the thread still owns.
     void DiscardThread(DWORD dwThreadId);
 
-    // Classes (class.cpp).
-    std::shared_ptr<WndClass> FindClass(LPCSTR pszName, HINSTANCE hInstance);
-    ATOM AddClass(std::shared_ptr<WndClass> pClass);
-    std::shared_ptr<WndClass> FindLocalClass(LPCSTR pszName, HINSTANCE hInstance);
-    void RemoveClass(const std::shared_ptr<WndClass>& pClass);
+    // The classes (class.h looks them up and adds to them).
+    ClassList& Classes() { return m_classes; }
 
 private:
-    WindowTable();
-    void RegisterSystemClasses();
+    WindowTable() = default;
 
     struct Slot
     {
@@ -135,8 +136,7 @@ private:
     std::vector<WORD> m_freeSlots;  // used as a queue: oldest free slot first
     size_t m_iNextFree = 0;
     HWND m_hDesktop = nullptr;
-    std::vector<std::shared_ptr<WndClass>> m_classes;
-    ATOM m_nextAtom = 0xC000;
+    ClassList m_classes;
 };
 
 // The calling thread's id, as the window records keep it.
@@ -155,42 +155,5 @@ bool WithWnd(HWND hWnd, Fn&& fn)
     fn(*pWnd);
     return true;
 }
-
-// Runs fn(Wnd&, T&) under the lock when the window carries control state of
-// type T; returns false otherwise.
-template <class T, class Fn>
-bool WithControl(HWND hWnd, Fn&& fn)
-{
-    auto lock = WindowTable::Get().Lock();
-    Wnd* pWnd = WindowTable::Get().Peek(hWnd);
-    if (pWnd == nullptr)
-        return false;
-    T* pData = dynamic_cast<T*>(pWnd->pControl.get());
-    if (pData == nullptr)
-        return false;
-    fn(*pWnd, *pData);
-    return true;
-}
-
-// Gives a window its control state (built-in procedures call this on WM_NCCREATE).
-void AttachControl(HWND hWnd, std::unique_ptr<ControlData> pData);
-
-// Byte-string helpers with Windows' rules.
-// Copies at most cchMax - 1 bytes and a NUL; returns the bytes copied.
-int CopyTruncated(const std::string& s, LPSTR pszDest, int cchMax);
-// Compares ignoring the case of ASCII letters: <0, 0, >0.
-int CompareNoCase(std::string_view a, std::string_view b);
-bool EqualsNoCase(const char* a, const char* b);
-// The non-client insets of a window with these styles (left, top, right, bottom).
-RECT NonClientInsets(DWORD dwStyle, DWORD dwExStyle, bool bMenu);
-
-// The client area of a window in its parent's client coordinates.
-RECT ClientRectInParent(const Wnd& wnd);
-// WM_MOVE and WM_SIZE for a change of position or size (unless the flags say
-// SWP_NOMOVE or SWP_NOSIZE), from the window's current rectangle.
-void SendMoveAndSize(HWND hWnd, UINT uFlags);
-
-// Common handling of the font messages of the built-in controls; true when handled.
-bool HandleControlFont(HWND hWnd, UINT uMsg, WPARAM wParam, LRESULT& lResult);
 
 }  // namespace winstand::user

@@ -1,0 +1,24 @@
+// Where a window's client area lies and the messages that tell a window it
+// moved: what creation and the default window procedure share with the
+// positioning functions.
+#pragma once
+
+#include <windows.h>
+
+#include "wndtable.h"
+
+namespace winstand::user
+{
+
+// The non-client insets of a window with these styles (left, top, right, bottom).
+RECT NonClientInsets(DWORD dwStyle, DWORD dwExStyle, bool bMenu);
+
+// The client area of a window in its parent's client coordinates. Requires the
+// table's lock.
+RECT ClientRectInParent(const Wnd& wnd);
+
+// WM_MOVE and WM_SIZE for a change of position or size (unless the flags say
+// SWP_NOMOVE or SWP_NOSIZE), from the window's current rectangle.
+void SendMoveAndSize(HWND hWnd, UINT uFlags);
+
+}  // namespace winstand::user
