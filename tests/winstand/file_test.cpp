@@ -557,7 +557,7 @@ TEST_F(FileTest, PathInTheProcessCodePageNamesAUtf8File)
             // 0x98 is no character of code page 1251: it becomes '?' and names nothing
             const std::string sBad = DosPath(sFolder) + "\\a\x98.mp3";
             WX_STANDIN_DIFFERS("code page 1251 has no character 0x98: the stand-in (iconv) makes it '?', an invalid "
-                               "name; Win32 converts it to U+0098 and creates the file")
+                               "name; Wine converts it to U+0098 and creates the file")
             {
                 if (CreateFileA(sBad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) !=
                         INVALID_HANDLE_VALUE ||

@@ -124,7 +124,7 @@ TEST_F(RegistryTest, ValuesOfEveryKindComeBackAsTheyWereSet)
         if (value.bStringWithoutZero)
         {
             WX_STANDIN_DIFFERS("a REG_SZ stored without its terminating zero: the stand-in gives back the bytes as "
-                               "stored; Win32 adds the zero when it reads it through the ANSI functions")
+                               "stored; Wine adds the zero when it reads it through the ANSI functions")
             {
                 EXPECT_EQ(sData, value.sData) << value.pszName;
             }

@@ -175,8 +175,8 @@ TEST_F(WindowTest, ChildrenComeInCreationOrder)
     EXPECT_EQ(GetDlgCtrlID(children[3]), 103);
     SetLastError(0);
     EXPECT_EQ(GetDlgItem(parent, 999), nullptr);
-    WX_STANDIN_DIFFERS("GetDlgItem without such a child: the stand-in sets ERROR_CONTROL_ID_NOT_FOUND, which "
-                       "Windows documents; Wine leaves the last error alone")
+    WX_STANDIN_DIFFERS("GetDlgItem without such a child: the stand-in sets ERROR_CONTROL_ID_NOT_FOUND; Wine "
+                       "leaves the last error alone")
     {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND));
     }

@@ -13,9 +13,9 @@
 //   thread fails with ERROR_ACCESS_DENIED. When a thread ends, the windows it
 //   still owns are discarded without messages, as Windows does.
 // - SendMessage runs the target's procedure on the calling thread. A message
-//   sent to a window of another thread is not handed to that thread, as
-//   Windows does; the caller must keep the two threads from using the window
-//   at the same time.
+//   sent to a window of another thread runs there too: Windows would hand it
+//   to the owner thread and wait until that thread takes it. The caller must
+//   keep the two threads from using the window at the same time.
 // - A handle is a slot index (low 16 bits) and a generation (high 16 bits).
 //   Freed slots are reused last and with a new generation, so a stale or
 //   made-up handle is recognised and fails with ERROR_INVALID_WINDOW_HANDLE;
