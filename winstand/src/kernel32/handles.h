@@ -1,6 +1,8 @@
 // Tables of open handles: each handle names one object of the stand-in, which lives as
 // long as the handle is open or an operation on it is running. Handle values are never
 // reused within a process, so a closed or made-up handle is always recognised as invalid.
+// Windows is not so strict: it gives a closed handle's value to the next handle opened,
+// so a use after the close may reach another object there.
 #pragma once
 
 #include <cstdint>
