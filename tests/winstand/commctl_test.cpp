@@ -196,10 +196,16 @@ TEST(TabControlTest, ItemAttributesRoundTrip)
     ASSERT_TRUE(SendMessageA(tab, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(&out)));
     EXPECT_EQ(out.iImage, 4);
     EXPECT_EQ(out.lParam, in.lParam);
-    WX_STANDIN_DIFFERS("TCIF_STATE on TCM_INSERTITEM: the stand-in takes the item's state; Wine ignores it")
-    {
-        EXPECT_EQ(out.dwState, static_cast<DWORD>(TCIS_HIGHLIGHTED));
-    }
+    // Inserting ignores the state, as Windows documents; setting the item sets it.
+    EXPECT_EQ(out.dwState, 0u);
+    TCITEMA state{};
+    state.mask = TCIF_STATE;
+    state.dwState = TCIS_HIGHLIGHTED;
+    state.dwStateMask = TCIS_HIGHLIGHTED;
+    ASSERT_TRUE(SendMessageA(tab, TCM_SETITEMA, 0, reinterpret_cast<LPARAM>(&state)));
+    ASSERT_TRUE(SendMessageA(tab, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(&out)));
+    EXPECT_EQ(out.dwState, static_cast<DWORD>(TCIS_HIGHLIGHTED));
+    EXPECT_EQ(out.iImage, 4);
     EXPECT_TRUE(SendMessageA(tab, TCM_DELETEALLITEMS, 0, 0));
     EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 0);
 }

@@ -70,8 +70,12 @@ LRESULT Handle(TabData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
             return -1;
         // An index past the end appends.
         const size_t iAt = std::min(static_cast<size_t>(iIndex), items.size());
+        // The state is set only by TCM_SETITEM: Windows ignores dwState and
+        // dwStateMask on insertion.
+        TCITEMA described = *pItem;
+        described.mask &= ~static_cast<UINT>(TCIF_STATE);
         TabItem item;
-        Apply(item, *pItem);
+        Apply(item, described);
         items.insert(items.begin() + static_cast<ptrdiff_t>(iAt), std::move(item));
         return static_cast<LRESULT>(iAt);
     }
