@@ -20,6 +20,8 @@ struct SLocaleLang
 };
 
 // The language's default comes first, then its territories.
+// A table, laid out by hand.
+// clang-format off
 constexpr SLocaleLang k_aLocales[] = {
     {"ar", "", 0x0401},
     {"bg", "", 0x0402},
@@ -94,6 +96,7 @@ constexpr SLocaleLang k_aLocales[] = {
     {"zh", "SG", 0x1004},
     {"zh", "MO", 0x1404},
 };
+// clang-format on
 
 std::string Lower(std::string_view s)
 {

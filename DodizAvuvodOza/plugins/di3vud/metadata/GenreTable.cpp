@@ -31,6 +31,8 @@ bool IsDecimalDigit(char c)
 }  // namespace
 
 // Positions 0 to 79 are the original ID3v1 list, 80 to 147 its common extension.
+// A table, laid out by hand.
+// clang-format off
 const char* const k_apszGenres[] = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip Hop", "Jazz", "Metal",
     "New Age", "Oldies", "Other", "Pop", "R And B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
@@ -52,6 +54,7 @@ const char* const k_apszGenres[] = {
     "Black Metal", "Crossover", "Contemporary Christian", "Christian Rock", "Merengue", "Salsa", "Thrash Metal",
     "Anime", "JPop", "Synthpop",
 };
+// clang-format on
 
 // The array takes its size from the names, so a name lost or added shows here.
 static_assert(std::size(k_apszGenres) == k_nGenres);

@@ -12,6 +12,8 @@ struct SLanguageCode
     const char* pszCode;
 };
 
+// A table, laid out by hand.
+// clang-format off
 constexpr SLanguageCode k_aLanguageCodes[] = {
     {0x0409, "ENU"},
     {0x0804, "CHS"},
@@ -49,6 +51,7 @@ constexpr SLanguageCode k_aLanguageCodes[] = {
     {0x3401, "ARA"}, {0x3801, "ARA"}, {0x3C01, "ARA"}, {0x4001, "ARA"},
     {0x040D, "HEB"},
 };
+// clang-format on
 
 }  // namespace
 
