@@ -50,8 +50,8 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < nFrames; i += 4096)
         {
             const int n = static_cast<int>(std::min<size_t>(4096, nFrames - i));
-            const int cb = lame_encode_buffer_interleaved(hEncoder, input.Data() + 2 * i, n, s_abOutput,
-                                                          sizeof s_abOutput);
+            const int cb =
+                lame_encode_buffer_interleaved(hEncoder, input.Data() + 2 * i, n, s_abOutput, sizeof s_abOutput);
             if (cb < 0 || std::fwrite(s_abOutput, 1, static_cast<size_t>(cb), pOut) != static_cast<size_t>(cb))
                 return 1;
         }

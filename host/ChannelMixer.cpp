@@ -15,12 +15,9 @@ std::vector<int> CommonOrder(int iChannels)
 {
     switch (iChannels)
     {
-    case 1:
-        return {SF_CHANNEL_MAP_MONO};
-    case 2:
-        return {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT};
-    case 3:
-        return {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER};
+    case 1: return {SF_CHANNEL_MAP_MONO};
+    case 2: return {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT};
+    case 3: return {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER};
     case 4:
         return {SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_REAR_LEFT,
                 SF_CHANNEL_MAP_REAR_RIGHT};
@@ -31,15 +28,13 @@ std::vector<int> CommonOrder(int iChannels)
         return {SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
                 SF_CHANNEL_MAP_LFE,        SF_CHANNEL_MAP_REAR_LEFT,   SF_CHANNEL_MAP_REAR_RIGHT};
     case 7:
-        return {SF_CHANNEL_MAP_FRONT_LEFT,  SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
-                SF_CHANNEL_MAP_LFE,         SF_CHANNEL_MAP_REAR_CENTER, SF_CHANNEL_MAP_SIDE_LEFT,
-                SF_CHANNEL_MAP_SIDE_RIGHT};
+        return {SF_CHANNEL_MAP_FRONT_LEFT,  SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER, SF_CHANNEL_MAP_LFE,
+                SF_CHANNEL_MAP_REAR_CENTER, SF_CHANNEL_MAP_SIDE_LEFT,   SF_CHANNEL_MAP_SIDE_RIGHT};
     case 8:
         return {SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
                 SF_CHANNEL_MAP_LFE,        SF_CHANNEL_MAP_REAR_LEFT,   SF_CHANNEL_MAP_REAR_RIGHT,
                 SF_CHANNEL_MAP_SIDE_LEFT,  SF_CHANNEL_MAP_SIDE_RIGHT};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -48,35 +43,28 @@ std::array<float, 2> GainsOf(int iPosition)
 {
     switch (iPosition)
     {
-    case SF_CHANNEL_MAP_MONO:
-        return {1.0f, 1.0f};
+    case SF_CHANNEL_MAP_MONO: return {1.0f, 1.0f};
     case SF_CHANNEL_MAP_LEFT:
     case SF_CHANNEL_MAP_FRONT_LEFT:
-    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
-        return {1.0f, 0.0f};
+    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER: return {1.0f, 0.0f};
     case SF_CHANNEL_MAP_RIGHT:
     case SF_CHANNEL_MAP_FRONT_RIGHT:
-    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
-        return {0.0f, 1.0f};
+    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER: return {0.0f, 1.0f};
     case SF_CHANNEL_MAP_REAR_LEFT:
     case SF_CHANNEL_MAP_SIDE_LEFT:
     case SF_CHANNEL_MAP_TOP_FRONT_LEFT:
-    case SF_CHANNEL_MAP_TOP_REAR_LEFT:
-        return {k_fHalfPower, 0.0f};
+    case SF_CHANNEL_MAP_TOP_REAR_LEFT: return {k_fHalfPower, 0.0f};
     case SF_CHANNEL_MAP_REAR_RIGHT:
     case SF_CHANNEL_MAP_SIDE_RIGHT:
     case SF_CHANNEL_MAP_TOP_FRONT_RIGHT:
-    case SF_CHANNEL_MAP_TOP_REAR_RIGHT:
-        return {0.0f, k_fHalfPower};
+    case SF_CHANNEL_MAP_TOP_REAR_RIGHT: return {0.0f, k_fHalfPower};
     case SF_CHANNEL_MAP_REAR_CENTER:
     case SF_CHANNEL_MAP_TOP_CENTER:
-    case SF_CHANNEL_MAP_TOP_REAR_CENTER:
-        return {0.5f, 0.5f};
+    case SF_CHANNEL_MAP_TOP_REAR_CENTER: return {0.5f, 0.5f};
     case SF_CHANNEL_MAP_LFE:
     case SF_CHANNEL_MAP_AMBISONIC_B_X:
     case SF_CHANNEL_MAP_AMBISONIC_B_Y:
-    case SF_CHANNEL_MAP_AMBISONIC_B_Z:
-        return {0.0f, 0.0f};
+    case SF_CHANNEL_MAP_AMBISONIC_B_Z: return {0.0f, 0.0f};
     default:
         // Centre, the omnidirectional ambisonic channel and unnamed channels.
         return {k_fHalfPower, k_fHalfPower};
@@ -94,12 +82,11 @@ void CStereoMixer::Init(int iChannels, const std::vector<int>& aChannelMap)
         // Mono and stereo pass unchanged, whatever their positions claim.
         for (int i = 0; i < iChannels; ++i)
             m_aGains[static_cast<size_t>(i)] = iChannels == 1 ? std::array{1.0f, 1.0f}
-                                               : i == 0   ? std::array{1.0f, 0.0f}
-                                                          : std::array{0.0f, 1.0f};
+                                               : i == 0       ? std::array{1.0f, 0.0f}
+                                                              : std::array{0.0f, 1.0f};
         return;
     }
-    std::vector<int> aMap =
-        aChannelMap.size() == static_cast<size_t>(iChannels) ? aChannelMap : CommonOrder(iChannels);
+    std::vector<int> aMap = aChannelMap.size() == static_cast<size_t>(iChannels) ? aChannelMap : CommonOrder(iChannels);
     if (aMap.empty())
     {
         // Many unnamed channels: alternate them between the two sides.

@@ -119,9 +119,7 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
         case SOutputDecision::EAction::skip:
             std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
             break;
-        case SOutputDecision::EAction::refuse:
-            iExit = Fail(sInput + ": " + aDecisions[i].sMessage);
-            break;
+        case SOutputDecision::EAction::refuse: iExit = Fail(sInput + ": " + aDecisions[i].sMessage); break;
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
             {

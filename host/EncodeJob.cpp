@@ -116,8 +116,8 @@ bool CFileEncoder::DescribeOutput()
     {
         TComPtr<IStatus> pStatus;
         if (!m_target.pLocation->SetURLW(m_output.Location().c_str(), pStatus.Put()))
-            return Fail("the module refused the output location " +
-                        Quoted(Utf8FromWide(m_output.Location().c_str())) + StatusSuffix(pStatus.Get()));
+            return Fail("the module refused the output location " + Quoted(Utf8FromWide(m_output.Location().c_str())) +
+                        StatusSuffix(pStatus.Get()));
     }
     if (!WriteTags(m_target, *m_job.pTags, m_input, m_result.sError))
         return false;
@@ -130,8 +130,8 @@ bool CFileEncoder::DescribeOutput()
     // 16-bit stereo at the target's rate goes to the target as it is stored;
     // everything else through the conversion (which gives the same samples
     // for such input, only with more work).
-    m_bAsStored = m_input.HoldsPcm16() && m_input.Channels() == 2 &&
-                  m_input.SampleRate() == m_result.format.iSampleRate;
+    m_bAsStored =
+        m_input.HoldsPcm16() && m_input.Channels() == 2 && m_input.SampleRate() == m_result.format.iSampleRate;
     return m_bAsStored || m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),
                                           m_result.format.iSampleRate, m_result.sError);
 }

@@ -18,13 +18,13 @@
 
 struct SEncodeJob
 {
-    std::string sInputName;           // as the user wrote it, for messages
-    std::filesystem::path input;      // empty for standard input until it is spooled
+    std::string sInputName;       // as the user wrote it, for messages
+    std::filesystem::path input;  // empty for standard input until it is spooled
     bool bStandardInput = false;
     SOutputPlan output;
     const STagOptions* pTags = nullptr;
     const SSettingOptions* pSettings = nullptr;
-    bool bKeepPartial = false;        // an input that ends early still gives a file
+    bool bKeepPartial = false;  // an input that ends early still gives a file
 };
 
 struct SEncodeResult

@@ -113,22 +113,25 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
     SSettingOptions& settings = options.settings;
 
     const std::map<std::string, std::optional<std::string>*> textOptions = {
-        {"--title", &tags.sTitle},   {"--artist", &tags.sArtist}, {"--album", &tags.sAlbum},
-        {"--year", &tags.sYear},     {"--genre", &tags.sGenre},   {"--comment", &tags.sComment},
-        {"-o", &options.sOutput},    {"--output", &options.sOutput}, {"--module", &options.sModule},
+        {"--title", &tags.sTitle}, {"--artist", &tags.sArtist},    {"--album", &tags.sAlbum},
+        {"--year", &tags.sYear},   {"--genre", &tags.sGenre},      {"--comment", &tags.sComment},
+        {"-o", &options.sOutput},  {"--output", &options.sOutput}, {"--module", &options.sModule},
     };
     const std::map<std::string, std::pair<std::optional<int32_t>*, int32_t>> flagOptions = {
-        {"--original", {&settings.bOriginal, 1}},     {"--no-original", {&settings.bOriginal, 0}},
-        {"--private", {&settings.bPrivate, 1}},       {"--no-private", {&settings.bPrivate, 0}},
-        {"--copyright", {&settings.bCopyright, 1}},   {"--no-copyright", {&settings.bCopyright, 0}},
-        {"--crc", {&settings.bWriteCRC, 1}},          {"--no-crc", {&settings.bWriteCRC, 0}},
+        {"--original", {&settings.bOriginal, 1}},   {"--no-original", {&settings.bOriginal, 0}},
+        {"--private", {&settings.bPrivate, 1}},     {"--no-private", {&settings.bPrivate, 0}},
+        {"--copyright", {&settings.bCopyright, 1}}, {"--no-copyright", {&settings.bCopyright, 0}},
+        {"--crc", {&settings.bWriteCRC, 1}},        {"--no-crc", {&settings.bWriteCRC, 0}},
     };
     // Options of the host's own that take no value.
     bool bOverwrite = false;
     bool bNoOverwrite = false;
     const std::map<std::string, bool*> switchOptions = {
-        {"-y", &bOverwrite},    {"--overwrite", &bOverwrite},       {"-n", &bNoOverwrite},
-        {"--no-overwrite", &bNoOverwrite}, {"--keep-partial", &options.bKeepPartial},
+        {"-y", &bOverwrite},
+        {"--overwrite", &bOverwrite},
+        {"-n", &bNoOverwrite},
+        {"--no-overwrite", &bNoOverwrite},
+        {"--keep-partial", &options.bKeepPartial},
     };
     // Numeric options with their checks; each returns an empty text when the value is good.
     using FCheck = std::function<std::string(const std::string&)>;

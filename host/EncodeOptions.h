@@ -26,8 +26,8 @@ struct SSettingOptions
 {
     std::optional<int32_t> iQuality;
     std::optional<int32_t> iChannelMode;
-    std::optional<int32_t> iCBR;   // sets constant bitrate
-    std::optional<int32_t> iVBR;   // sets variable bitrate
+    std::optional<int32_t> iCBR;  // sets constant bitrate
+    std::optional<int32_t> iVBR;  // sets variable bitrate
     std::optional<int32_t> bOriginal;
     std::optional<int32_t> bPrivate;
     std::optional<int32_t> bCopyright;

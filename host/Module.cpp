@@ -16,7 +16,7 @@ namespace
 
 bool FileExists(const std::string& sPath)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::stat(sPath.c_str(), &st) == 0;
 }
 
@@ -81,12 +81,12 @@ bool CModule::Load(const std::string& sPath, std::string& sError)
         sError = "module '" + sPath + "' is " + sReason;
         return false;
     }
-    GetPrimaryAudioObject =
-        reinterpret_cast<PFN_WEXA_PLUGIN_GetPrimaryAudioObject>(FindExport(m_hModule, WX_EXPORT_GET_PRIMARY_AUDIO_OBJECT));
+    GetPrimaryAudioObject = reinterpret_cast<PFN_WEXA_PLUGIN_GetPrimaryAudioObject>(
+        FindExport(m_hModule, WX_EXPORT_GET_PRIMARY_AUDIO_OBJECT));
     ReadyToFinish = reinterpret_cast<PFN_WEXA_PLUGIN_ReadyToFinish>(FindExport(m_hModule, WX_EXPORT_READY_TO_FINISH));
-    for (const auto& [pfn, pszName] : {std::pair{reinterpret_cast<void*>(GetPrimaryAudioObject),
-                                                 WX_EXPORT_GET_PRIMARY_AUDIO_OBJECT},
-                                       std::pair{reinterpret_cast<void*>(ReadyToFinish), WX_EXPORT_READY_TO_FINISH}})
+    for (const auto& [pfn, pszName] :
+         {std::pair{reinterpret_cast<void*>(GetPrimaryAudioObject), WX_EXPORT_GET_PRIMARY_AUDIO_OBJECT},
+          std::pair{reinterpret_cast<void*>(ReadyToFinish), WX_EXPORT_READY_TO_FINISH}})
     {
         if (pfn == nullptr)
         {

@@ -78,13 +78,13 @@ std::string DescribeSystemError(int iError)
     default: break;
     }
     LPWSTR pszText = nullptr;
-    const DWORD nChars = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, static_cast<DWORD>(iError), 0, reinterpret_cast<LPWSTR>(&pszText),
-                                        0, nullptr);
+    const DWORD nChars =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(iError), 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
     std::string sText = nChars > 0 ? Utf8FromWide(pszText) : std::string();
     LocalFree(pszText);
-    while (!sText.empty() && (sText.back() == '\n' || sText.back() == '\r' || sText.back() == ' ' || sText.back() == '.'))
+    while (!sText.empty() &&
+           (sText.back() == '\n' || sText.back() == '\r' || sText.back() == ' ' || sText.back() == '.'))
         sText.pop_back();
     return sText.empty() ? "Windows error " + std::to_string(iError) : sText;
 }
@@ -225,7 +225,7 @@ std::string IdentityOfStat(const struct stat& st)
 
 std::string FileIdentity(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) == 0)
         return IdentityOfStat(st);
     return "path " + ResolvedPath(path).string();
@@ -233,13 +233,13 @@ std::string FileIdentity(const std::filesystem::path& path)
 
 std::string StandardOutputIdentity()
 {
-    struct stat st{};
+    struct stat st = {};
     return fstat(STDOUT_FILENO, &st) == 0 ? IdentityOfStat(st) : std::string();
 }
 
 bool IsDeviceOrPipe(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
@@ -285,7 +285,7 @@ bool TargetLocationOf(const std::filesystem::path& absolute, std::basic_string<W
             return false;
         }
     }
-    for (size_t iEnd = sPath.find('/', 1); ; iEnd = sPath.find('/', iEnd + 1))
+    for (size_t iEnd = sPath.find('/', 1);; iEnd = sPath.find('/', iEnd + 1))
     {
         const size_t iLast = (iEnd == std::string::npos ? sPath.size() : iEnd) - 1;
         if (sPath[iLast] == '.' || sPath[iLast] == ' ')

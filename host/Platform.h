@@ -47,5 +47,4 @@ int TerminalColumns(std::FILE* pStream);
 // path; elsewhere the path on the Win32 stand-in's drive Z:, which is the root
 // of the file system (/music/a.mp3 becomes Z:\music\a.mp3). False with a
 // reason when the path has no such form.
-bool TargetLocationOf(const std::filesystem::path& absolute, std::basic_string<WXCHAR>& sLocation,
-                      std::string& sWhy);
+bool TargetLocationOf(const std::filesystem::path& absolute, std::basic_string<WXCHAR>& sLocation, std::string& sWhy);

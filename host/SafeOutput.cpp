@@ -64,8 +64,8 @@ std::string CSafeOutput::TemporaryName(const std::string& sName, const std::stri
     for (size_t i = 0; i < sName.size() && nKept < k_nMaxKept; ++nKept)
     {
         const auto c = static_cast<unsigned char>(sName[i]);
-        const bool bPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                            c == '.' || c == '-' || c == '_' || c == '+';
+        const bool bPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                            c == '-' || c == '_' || c == '+';
         sKept += bPlain ? static_cast<char>(c) : '_';
         // One '_' for a whole UTF-8 sequence.
         ++i;
@@ -131,7 +131,7 @@ bool LockedByAnotherFile(int iFolderFd, const char* pszName)
     const int iFd = openat(iFolderFd, pszName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (iFd < 0)
         return false;
-    struct flock lock{};
+    struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
@@ -210,7 +210,7 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
 
 std::string CSafeOutput::WriteFailureReason(int iSystemError) const
 {
-    struct statvfs fsInfo{};
+    struct statvfs fsInfo = {};
     if (m_iFolderFd >= 0 && fstatvfs(m_iFolderFd, &fsInfo) == 0 && fsInfo.f_bavail == 0)
         return DescribeSystemError(ENOSPC);
     return DescribeSystemError(iSystemError);
@@ -223,7 +223,7 @@ bool CSafeOutput::PublishFile(std::string& sError)
     // The data reaches the disk before the name points at it, so that a
     // crash right after the rename cannot leave an empty file in its place.
     const int iFd = openat(m_iFolderFd, sName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat st{};
+    struct stat st = {};
     if (iFd < 0 || fsync(iFd) != 0 || fstat(iFd, &st) != 0)
     {
         sError = "cannot finish output file " + Quoted(m_plan.sName) + ": " + DescribeSystemError(errno);
@@ -231,9 +231,9 @@ bool CSafeOutput::PublishFile(std::string& sError)
             close(iFd);
         return false;
     }
-    struct stat stOld{};
-    const bool bOldIsFile = fstatat(m_iFolderFd, sFinal.c_str(), &stOld, AT_SYMLINK_NOFOLLOW) == 0 &&
-                            S_ISREG(stOld.st_mode);
+    struct stat stOld = {};
+    const bool bOldIsFile =
+        fstatat(m_iFolderFd, sFinal.c_str(), &stOld, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(stOld.st_mode);
     if (m_plan.bReplace && bOldIsFile)
     {
         // The file that replaces it keeps its owner, where the host may give
@@ -251,8 +251,8 @@ bool CSafeOutput::PublishFile(std::string& sError)
         return false;
     }
 
-    int iResult = renameat2(m_iFolderFd, sName.c_str(), m_iFolderFd, sFinal.c_str(),
-                            m_plan.bReplace ? 0 : RENAME_NOREPLACE);
+    int iResult =
+        renameat2(m_iFolderFd, sName.c_str(), m_iFolderFd, sFinal.c_str(), m_plan.bReplace ? 0 : RENAME_NOREPLACE);
     bool bRenamed = iResult == 0;
     if (iResult != 0 && errno == EINVAL && !m_plan.bReplace)
     {
@@ -285,8 +285,8 @@ bool CSafeOutput::PublishStream(std::string& sError)
     const int iIn = openat(m_iFolderFd, sName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (iIn < 0)
     {
-        sError = "cannot read the finished file " + Quoted(Utf8FromPath(m_temporary)) + ": " +
-                 DescribeSystemError(errno);
+        sError =
+            "cannot read the finished file " + Quoted(Utf8FromPath(m_temporary)) + ": " + DescribeSystemError(errno);
         return false;
     }
     int iOut = STDOUT_FILENO;
@@ -426,8 +426,9 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
         sPath = sShortFolder.empty() ? std::wstring() : (fs::path(sShortFolder) / sName).wstring();
         if (sPath.empty() || !FitsAnsiCodePage(sPath))
         {
-            sError = CannotCreate(plan) + "the name of its folder holds characters outside the ANSI code page, "
-                                          "which the module cannot open, and the folder has no short name";
+            sError = CannotCreate(plan) +
+                     "the name of its folder holds characters outside the ANSI code page, "
+                     "which the module cannot open, and the folder has no short name";
             Abandon();
             return false;
         }

@@ -32,7 +32,7 @@ struct SOutputPlan
     std::filesystem::path path;  // absolute, symbolic links resolved; empty for standard output
     std::string sName;           // as shown to the user
     EOutputKind eKind = EOutputKind::file;
-    bool bReplace = false;       // the user agreed to replace the file that is there
+    bool bReplace = false;  // the user agreed to replace the file that is there
 };
 
 class CSafeOutput

@@ -61,7 +61,7 @@ bool IsReadOnly(const fs::path& path)
     const DWORD dwAttributes = GetFileAttributesW(path.wstring().c_str());
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0;
 #else
-    struct stat st{};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 #endif
 }
@@ -113,8 +113,9 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
             // inputs need an output folder.
             if (!options.sOutput || folder)
             {
-                sError = "the audio from standard input needs a name for its output: -o FILE, or -o - for "
-                         "standard output";
+                sError =
+                    "the audio from standard input needs a name for its output: -o FILE, or -o - for "
+                    "standard output";
                 return false;
             }
         }

@@ -81,7 +81,7 @@ void InstallStopHandlers()
         g_hCleanedUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 #else
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a read of the terminal or of standard input returns

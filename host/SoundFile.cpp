@@ -26,10 +26,8 @@ bool HasFixedFrameSize(int iFormat)
     case SF_FORMAT_FLOAT:
     case SF_FORMAT_DOUBLE:
     case SF_FORMAT_ULAW:
-    case SF_FORMAT_ALAW:
-        return true;
-    default:
-        return false;
+    case SF_FORMAT_ALAW: return true;
+    default: return false;
     }
 }
 
@@ -40,17 +38,12 @@ int BitsOfSubtype(int iFormat)
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8:
     case SF_FORMAT_ULAW:
-    case SF_FORMAT_ALAW:
-        return 8;
-    case SF_FORMAT_PCM_24:
-        return 24;
+    case SF_FORMAT_ALAW: return 8;
+    case SF_FORMAT_PCM_24: return 24;
     case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT:
-        return 32;
-    case SF_FORMAT_DOUBLE:
-        return 64;
-    default:
-        return 16;
+    case SF_FORMAT_FLOAT: return 32;
+    case SF_FORMAT_DOUBLE: return 64;
+    default: return 16;
     }
 }
 
@@ -96,7 +89,8 @@ bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
         std::string sLog(16384, '\0');
         const int n = sf_command(m_pFile, SFC_GET_LOG_INFO, sLog.data(), static_cast<int>(sLog.size()));
         sLog.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        const uint64_t nBytesPerFrame = static_cast<uint64_t>(m_iBitsPerSample / 8) * static_cast<uint64_t>(m_iChannels);
+        const uint64_t nBytesPerFrame =
+            static_cast<uint64_t>(m_iBitsPerSample / 8) * static_cast<uint64_t>(m_iChannels);
         const uint64_t nDeclared = nBytesPerFrame > 0 ? DeclaredAudioBytesOfLog(sLog) / nBytesPerFrame : 0;
         if (nDeclared > static_cast<uint64_t>(m_nFrames) && nDeclared < static_cast<uint64_t>(SF_COUNT_MAX))
             m_nDeclaredFrames = static_cast<int64_t>(nDeclared);
@@ -107,9 +101,8 @@ bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
 std::vector<int> CSoundFile::ChannelMap() const
 {
     std::vector<int> aMap(static_cast<size_t>(m_iChannels));
-    if (m_pFile == nullptr ||
-        sf_command(m_pFile, SFC_GET_CHANNEL_MAP_INFO, aMap.data(), static_cast<int>(aMap.size() * sizeof(int))) !=
-            SF_TRUE)
+    if (m_pFile == nullptr || sf_command(m_pFile, SFC_GET_CHANNEL_MAP_INFO, aMap.data(),
+                                         static_cast<int>(aMap.size() * sizeof(int))) != SF_TRUE)
         aMap.clear();
     return aMap;
 }

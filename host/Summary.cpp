@@ -34,17 +34,16 @@ std::string FormatSize(uintmax_t nBytes)
 std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& result)
 {
     const SMp3EncSet& s = result.settings;
-    const std::string sBitrate = s.eBitrateMode == 0 ? "CBR " + std::to_string(s.iCBR) + " kbit/s"
-                                                     : "VBR level " + std::to_string(s.iVBR);
+    const std::string sBitrate =
+        s.eBitrateMode == 0 ? "CBR " + std::to_string(s.iCBR) + " kbit/s" : "VBR level " + std::to_string(s.iVBR);
     const char* const apszModes[] = {"stereo", "joint stereo", "dual channel", "mono"};
-    const std::string sMode = s.ChannelMode >= 0 && s.ChannelMode <= 3 ? apszModes[s.ChannelMode]
-                                                                       : "mode " + std::to_string(s.ChannelMode);
-    const double dSeconds = result.format.iSampleRate > 0
-                                ? static_cast<double>(result.nFrames) / result.format.iSampleRate
-                                : 0.0;
+    const std::string sMode =
+        s.ChannelMode >= 0 && s.ChannelMode <= 3 ? apszModes[s.ChannelMode] : "mode " + std::to_string(s.ChannelMode);
+    const double dSeconds =
+        result.format.iSampleRate > 0 ? static_cast<double>(result.nFrames) / result.format.iSampleRate : 0.0;
     const int iRate = result.iFileSampleRate > 0 ? result.iFileSampleRate : result.format.iSampleRate;
-    std::string sLine = sOutputName + ": " + FormatDuration(dSeconds) + ", " + sBitrate + ", " + std::to_string(iRate) +
-                        " Hz " + sMode;
+    std::string sLine =
+        sOutputName + ": " + FormatDuration(dSeconds) + ", " + sBitrate + ", " + std::to_string(iRate) + " Hz " + sMode;
     if (result.nBytes)
         sLine += ", " + FormatSize(*result.nBytes);
     return sLine;
@@ -57,8 +56,8 @@ std::FILE* SummaryStream(const std::vector<SEncodeJob>& aJobs)
     const std::string sStandardOutput = StandardOutputIdentity();
     for (const SEncodeJob& job : aJobs)
     {
-        const bool bIsStandardOutput = job.output.path.empty() || (!sStandardOutput.empty() &&
-                                                                   FileIdentity(job.output.path) == sStandardOutput);
+        const bool bIsStandardOutput =
+            job.output.path.empty() || (!sStandardOutput.empty() && FileIdentity(job.output.path) == sStandardOutput);
         if (bIsStandardOutput)
             return stderr;
     }

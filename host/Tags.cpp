@@ -28,10 +28,8 @@ bool WriteTags(STarget& target, const STagOptions& tags, const CSoundFile& input
     };
     using FSetter = void (WXCALL IInfoWriterW::*)(const WXCHAR*);
     const std::tuple<const std::optional<std::string>&, int, FSetter> aFields[] = {
-        {tags.sTitle, SF_STR_TITLE, &IInfoWriterW::SetTitleW},
-        {tags.sArtist, SF_STR_ARTIST, &IInfoWriterW::SetArtistW},
-        {tags.sAlbum, SF_STR_ALBUM, &IInfoWriterW::SetAlbumW},
-        {tags.sYear, SF_STR_DATE, &IInfoWriterW::SetYearW},
+        {tags.sTitle, SF_STR_TITLE, &IInfoWriterW::SetTitleW}, {tags.sArtist, SF_STR_ARTIST, &IInfoWriterW::SetArtistW},
+        {tags.sAlbum, SF_STR_ALBUM, &IInfoWriterW::SetAlbumW}, {tags.sYear, SF_STR_DATE, &IInfoWriterW::SetYearW},
         {tags.sGenre, SF_STR_GENRE, &IInfoWriterW::SetGenreW},
     };
     for (const auto& [sOption, iStrType, pfnSet] : aFields)

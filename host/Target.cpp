@@ -14,8 +14,8 @@ std::string STarget::Query()
     pTrack = TComPtr<ITrackNumber>::Query(p, IID_ITrackNumber);
     pSettings = TComPtr<IGetMp3EncSet>::Query(p, IID_IGetMp3EncSet);
     const std::pair<bool, const char*> aNeeded[] = {
-        {bool(pLocation), "IURLHolderW"},  {bool(pWriter), "IAudioRawWriter"}, {bool(pProcess), "IProcess"},
-        {bool(pInfo), "IInfoWriterW"},     {bool(pComment), "ICommentW"},      {bool(pTrack), "ITrackNumber"},
+        {bool(pLocation), "IURLHolderW"},   {bool(pWriter), "IAudioRawWriter"}, {bool(pProcess), "IProcess"},
+        {bool(pInfo), "IInfoWriterW"},      {bool(pComment), "ICommentW"},      {bool(pTrack), "ITrackNumber"},
         {bool(pSettings), "IGetMp3EncSet"},
     };
     for (const auto& [bHave, pszName] : aNeeded)

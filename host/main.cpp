@@ -19,7 +19,7 @@ constexpr const char* k_pszUsage =
     "  encode INPUT...  encode audio files to MP3 (see encode --help)\n"
 #endif
     ;
-}
+}  // namespace
 
 int Fail(const std::string& sMessage)
 {

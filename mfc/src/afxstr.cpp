@@ -16,7 +16,8 @@ void CStringT<char>::AssignConverted(const WCHAR* psz, int nLength)
             while (psz[nLength] != 0)
                 ++nLength;
         }
-        const int cb = nLength == 0 ? 0 : WideCharToMultiByte(CP_THREAD_ACP, 0, psz, nLength, nullptr, 0, nullptr, nullptr);
+        const int cb =
+            nLength == 0 ? 0 : WideCharToMultiByte(CP_THREAD_ACP, 0, psz, nLength, nullptr, 0, nullptr, nullptr);
         if (cb > 0)
         {
             converted.resize(static_cast<size_t>(cb));

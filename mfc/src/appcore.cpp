@@ -100,6 +100,4 @@ BOOL CWinApp::InitInstance()
     return TRUE;
 }
 
-CAfxDllStartup::CAfxDllStartup(CWinApp& app) : m_bInitialised(app.InitInstance())
-{
-}
+CAfxDllStartup::CAfxDllStartup(CWinApp& app) : m_bInitialised(app.InitInstance()) {}

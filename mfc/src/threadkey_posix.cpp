@@ -38,13 +38,9 @@ bool SetThreadValue(void* pValue)
     return g_bHaveKey && pthread_setspecific(g_key, pValue) == 0;
 }
 
-void CreateListLock()
-{
-}
+void CreateListLock() {}
 
-void DeleteListLock()
-{
-}
+void DeleteListLock() {}
 
 void LockList()
 {

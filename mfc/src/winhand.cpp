@@ -53,16 +53,11 @@ std::unique_ptr<CWnd> MakeObject(EKind eKind)
 {
     switch (eKind)
     {
-    case EKind::eButton:
-        return std::make_unique<CButton>();
-    case EKind::eStatic:
-        return std::make_unique<CStatic>();
-    case EKind::eComboBox:
-        return std::make_unique<CComboBox>();
-    case EKind::eListBox:
-        return std::make_unique<CListBox>();
-    case EKind::eWnd:
-        break;
+    case EKind::eButton: return std::make_unique<CButton>();
+    case EKind::eStatic: return std::make_unique<CStatic>();
+    case EKind::eComboBox: return std::make_unique<CComboBox>();
+    case EKind::eListBox: return std::make_unique<CListBox>();
+    case EKind::eWnd: break;
     }
     return std::make_unique<CWnd>();
 }

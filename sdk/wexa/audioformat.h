@@ -6,7 +6,7 @@
 
 struct SAudioFormat
 {
-    int32_t iSampleRate;    // Hz
+    int32_t iSampleRate;  // Hz
     int32_t iBitsPerSample;
     int32_t iChannels;
 };

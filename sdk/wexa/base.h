@@ -40,11 +40,11 @@ static_assert(offsetof(GUID, Data4) == 8);
 // identifier: IidOf<IProcess> is IID_IProcess.
 template <class TInterface>
 struct TInterfaceId;
-#define WX_INTERFACE_ID(TInterface, iid)                 \
-    template <>                                          \
-    struct TInterfaceId<TInterface>                      \
-    {                                                    \
-        static constexpr const IID& value = iid;         \
+#define WX_INTERFACE_ID(TInterface, iid)         \
+    template <>                                  \
+    struct TInterfaceId<TInterface>              \
+    {                                            \
+        static constexpr const IID& value = iid; \
     }
 template <class TInterface>
 inline constexpr const IID& IidOf = TInterfaceId<TInterface>::value;

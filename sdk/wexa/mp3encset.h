@@ -11,16 +11,16 @@ inline constexpr GUID IID_IGetMp3EncSet = {
 // Field order is also the order of the stored registry values.
 struct SMp3EncSet
 {
-    int32_t iQuality;       // 0 (best, slowest) ... 9 (worst, fastest)
-    int32_t ChannelMode;    // 0 stereo, 1 joint stereo, 3 mono
-    int32_t eBitrateMode;   // 0 constant bitrate, other values variable bitrate
-    int32_t iCBR;           // kbit/s, used when eBitrateMode is 0
-    int32_t iVBR;           // 0 (best) ... 9, used when eBitrateMode is not 0
-    int32_t bOriginal;      // original bit of every frame header
-    int32_t bPrivate;       // private bit
-    int32_t bCopyright;     // copyright bit
-    int32_t bWriteCRC;      // CRC protection
-    int32_t ePaddingType;   // 0 "No", 1 "All", 2 "Adjust"; stored, never given to the encoder
+    int32_t iQuality;      // 0 (best, slowest) ... 9 (worst, fastest)
+    int32_t ChannelMode;   // 0 stereo, 1 joint stereo, 3 mono
+    int32_t eBitrateMode;  // 0 constant bitrate, other values variable bitrate
+    int32_t iCBR;          // kbit/s, used when eBitrateMode is 0
+    int32_t iVBR;          // 0 (best) ... 9, used when eBitrateMode is not 0
+    int32_t bOriginal;     // original bit of every frame header
+    int32_t bPrivate;      // private bit
+    int32_t bCopyright;    // copyright bit
+    int32_t bWriteCRC;     // CRC protection
+    int32_t ePaddingType;  // 0 "No", 1 "All", 2 "Adjust"; stored, never given to the encoder
 };
 
 // The layout the host relies on: ten 32-bit fields in this order, no padding.

@@ -88,7 +88,8 @@ protected:
         const size_t cbTotal = pcm.size() * sizeof(int16_t);
         for (size_t iOffset = 0, iPiece = 0; iOffset < cbTotal; ++iPiece)
         {
-            const size_t cb = std::min<size_t>(static_cast<size_t>(acbPieces[iPiece % acbPieces.size()]), cbTotal - iOffset);
+            const size_t cb =
+                std::min<size_t>(static_cast<size_t>(acbPieces[iPiece % acbPieces.size()]), cbTotal - iOffset);
             ASSERT_TRUE(pWriter->Write(pBytes + iOffset, static_cast<int32_t>(cb), nullptr, nullptr));
             iOffset += cb;
         }
@@ -177,7 +178,7 @@ TEST_F(EncodeThroughModule, ConstantBitrateFileIsTheEncodersFramesAndAnExactTag)
 {
     const std::vector<int16_t> pcm = MakeMusicLikeSignal(44100, 3.0);
     const STags tags = {"A Song Title That Is Longer Than Thirty", "Artist", "Album", "19995", "rock",
-                        "A comment that goes past the field", 4};
+                        "A comment that goes past the field",      4};
     Encode(pcm, WX_MP3ENCSET_DEFAULTS, "cbr.mp3", tags);
     const std::string file = m_folder.ReadFile("cbr.mp3");
     ASSERT_GT(file.size(), 128u);
@@ -192,8 +193,16 @@ TEST_F(EncodeThroughModule, ConstantBitrateFileIsTheEncodersFramesAndAnExactTag)
 TEST_F(EncodeThroughModule, VariableBitrateWithHeaderBitsSplitInsideFrames)
 {
     const std::vector<int16_t> pcm = MakeMusicLikeSignal(44100, 4.0, 7);
-    const SMp3EncSet settings = {.iQuality = 2, .ChannelMode = 1, .eBitrateMode = 1, .iCBR = 128, .iVBR = 4,
-                                 .bOriginal = 1, .bPrivate = 1, .bCopyright = 1, .bWriteCRC = 1, .ePaddingType = 2};
+    const SMp3EncSet settings = {.iQuality = 2,
+                                 .ChannelMode = 1,
+                                 .eBitrateMode = 1,
+                                 .iCBR = 128,
+                                 .iVBR = 4,
+                                 .bOriginal = 1,
+                                 .bPrivate = 1,
+                                 .bCopyright = 1,
+                                 .bWriteCRC = 1,
+                                 .ePaddingType = 2};
     // Pieces that end inside a frame: the module carries the odd bytes over.
     Encode(pcm, settings, "vbr.mp3", {"Title", "", "", "2001", "", "", -1}, {4097, 3, 1001, 16385});
     const std::string file = m_folder.ReadFile("vbr.mp3");
@@ -215,8 +224,16 @@ TEST_F(EncodeThroughModule, VariableBitrateWithHeaderBitsSplitInsideFrames)
 TEST_F(EncodeThroughModule, PlainHeaderBitsAndMono)
 {
     const std::vector<int16_t> pcm = MakeMusicLikeSignal(44100, 1.0, 3);
-    const SMp3EncSet settings = {.iQuality = 7, .ChannelMode = 3, .eBitrateMode = 0, .iCBR = 64, .iVBR = 5,
-                                 .bOriginal = 0, .bPrivate = 0, .bCopyright = 0, .bWriteCRC = 0, .ePaddingType = 0};
+    const SMp3EncSet settings = {.iQuality = 7,
+                                 .ChannelMode = 3,
+                                 .eBitrateMode = 0,
+                                 .iCBR = 64,
+                                 .iVBR = 5,
+                                 .bOriginal = 0,
+                                 .bPrivate = 0,
+                                 .bCopyright = 0,
+                                 .bWriteCRC = 0,
+                                 .ePaddingType = 0};
     Encode(pcm, settings, "mono.mp3", {});
     const std::string file = m_folder.ReadFile("mono.mp3");
     const SFrameHeader header = SecondFrameHeader(file);
@@ -232,8 +249,16 @@ TEST_F(EncodeThroughModule, TargetsOnTwoThreadsWriteCorrectFilesConcurrently)
 {
     const std::vector<int16_t> first = MakeMusicLikeSignal(44100, 3.0, 11);
     const std::vector<int16_t> second = MakeMusicLikeSignal(44100, 3.0, 12);
-    const SMp3EncSet vbr = {.iQuality = 5, .ChannelMode = 0, .eBitrateMode = 1, .iCBR = 128, .iVBR = 2,
-                            .bOriginal = 0, .bPrivate = 0, .bCopyright = 0, .bWriteCRC = 0, .ePaddingType = 0};
+    const SMp3EncSet vbr = {.iQuality = 5,
+                            .ChannelMode = 0,
+                            .eBitrateMode = 1,
+                            .iCBR = 128,
+                            .iVBR = 2,
+                            .bOriginal = 0,
+                            .bPrivate = 0,
+                            .bCopyright = 0,
+                            .bWriteCRC = 0,
+                            .ePaddingType = 0};
     std::thread a([&] { Encode(first, WX_MP3ENCSET_DEFAULTS, "a.mp3", {}, {4096}); });
     std::thread b([&] { Encode(second, vbr, "b.mp3", {}, {4100}); });
     a.join();
@@ -242,7 +267,8 @@ TEST_F(EncodeThroughModule, TargetsOnTwoThreadsWriteCorrectFilesConcurrently)
     const std::string fileB = m_folder.ReadFile("b.mp3");
     ASSERT_GT(fileA.size(), 128u);
     ASSERT_GT(fileB.size(), 128u);
-    EXPECT_TRUE(fileA.compare(0, fileA.size() - 128, EncodeDirectly(first, {44100, 16, 2}, WX_MP3ENCSET_DEFAULTS)) == 0);
+    EXPECT_TRUE(fileA.compare(0, fileA.size() - 128, EncodeDirectly(first, {44100, 16, 2}, WX_MP3ENCSET_DEFAULTS)) ==
+                0);
     EXPECT_TRUE(fileB.compare(0, fileB.size() - 128, EncodeDirectly(second, {44100, 16, 2}, vbr)) == 0);
 }
 

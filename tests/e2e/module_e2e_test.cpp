@@ -129,7 +129,7 @@ TEST_F(LoadedModule, FactoryThroughTheTableWithoutIUnknownAndItsSecondBase)
     ASSERT_TRUE(pItem->GetOwnerComponent(pOwner.Put()));
     EXPECT_EQ(pOwner.Get(), pFactory.Get());
     EXPECT_EQ(pTarget->Release(), 2u);  // the writer and item references remain
-    pSupport->Release();  // gives back the IURLAudioTargetFactory reference
+    pSupport->Release();                // gives back the IURLAudioTargetFactory reference
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData)
     // and reading.
     const auto keys = document.Values();
     const CKeyPath key = keys.empty() ? CKeyPath{"Software", "Fuzz"} : keys.front().key;
-    const std::string sName = keys.empty() || keys.front().values.empty() ? std::string("iCBR")
-                                                                          : keys.front().values.front().first;
+    const std::string sName =
+        keys.empty() || keys.front().values.empty() ? std::string("iCBR") : keys.front().values.front().first;
     const bool bDeleted = document.DeleteValue(key, "iQuality");
     const CKeyPath newKey{"Software", "New \"]", "Key"};
     document.CreateKey(newKey);

@@ -115,7 +115,9 @@ class CSineSource final : public IFloatSource
 {
 public:
     CSineSource(int iChannels, double dRate, double dFrequency, size_t nFrames, float fAmplitude = 0.5f)
-        : m_iChannels(iChannels), m_dStep(2 * std::numbers::pi * dFrequency / dRate), m_nLeft(nFrames),
+        : m_iChannels(iChannels),
+          m_dStep(2 * std::numbers::pi * dFrequency / dRate),
+          m_nLeft(nFrames),
           m_fAmplitude(fAmplitude)
     {
     }

@@ -19,9 +19,9 @@ SEncodeOptions Parse(const std::vector<std::string>& args)
 
 TEST(EncodeOptionsTest, TakesInputsOutputTagsAndHostOptions)
 {
-    const SEncodeOptions o = Parse({"a.wav", "--title", "T", "--artist=A B", "-o", "out", "b.flac", "-j2",
-                                    "--track", "5", "--genre", "Rock", "--lang", "de", "--comment", "",
-                                    "--module=/x/m.so", "--", "-weird.wav"});
+    const SEncodeOptions o =
+        Parse({"a.wav", "--title", "T", "--artist=A B", "-o", "out", "b.flac", "-j2", "--track", "5", "--genre", "Rock",
+               "--lang", "de", "--comment", "", "--module=/x/m.so", "--", "-weird.wav"});
     EXPECT_EQ(o.aInputs, (std::vector<std::string>{"a.wav", "b.flac", "-weird.wav"}));
     EXPECT_EQ(o.sOutput, "out");
     EXPECT_EQ(o.tags.sTitle, "T");
@@ -62,12 +62,15 @@ TEST(EncodeOptionsTest, OverwriteChoicesAndTheStandardStreams)
 TEST(EncodeOptionsTest, RefusesBadValuesWithOneLineReasons)
 {
     const std::vector<std::vector<std::string>> aBad = {
-        {"a.wav", "--quality", "10"}, {"a.wav", "--quality", "x"},  {"a.wav", "--vbr", "-1"},
-        {"a.wav", "--cbr", "150"},    {"a.wav", "--cbr", "128k"},   {"a.wav", "--mode", "dual"},
-        {"a.wav", "--track", "256"},  {"a.wav", "--track", "-1"},   {"a.wav", "-j", "0"},
-        {"a.wav", "--lang", "xx"},    {"a.wav", "--title"},         {"a.wav", "--bogus"},
-        {"a.wav", "--crc=1"},         {"a.wav", "--cbr", "128", "--vbr", "2"},
-        {"a.wav", "-y", "-n"},        {"a.wav", "-yes"},            {"a.wav", "--keep-partial=1"},
+        {"a.wav", "--quality", "10"},  {"a.wav", "--quality", "x"},
+        {"a.wav", "--vbr", "-1"},      {"a.wav", "--cbr", "150"},
+        {"a.wav", "--cbr", "128k"},    {"a.wav", "--mode", "dual"},
+        {"a.wav", "--track", "256"},   {"a.wav", "--track", "-1"},
+        {"a.wav", "-j", "0"},          {"a.wav", "--lang", "xx"},
+        {"a.wav", "--title"},          {"a.wav", "--bogus"},
+        {"a.wav", "--crc=1"},          {"a.wav", "--cbr", "128", "--vbr", "2"},
+        {"a.wav", "-y", "-n"},         {"a.wav", "-yes"},
+        {"a.wav", "--keep-partial=1"},
     };
     for (const auto& args : aBad)
     {

@@ -18,12 +18,14 @@ struct SLocaleCase
 TEST(LanguageTest, LocaleNamesGiveTheirWindowsIdentifiers)
 {
     const SLocaleCase aCases[] = {
-        {"de_DE.UTF-8", 0x0407}, {"de_AT", 0x0C07},         {"de_CH.UTF-8@euro", 0x0807}, {"de_BE", 0x0407},
-        {"fr", 0x040C},          {"fr_CA.UTF-8", 0x0C0C},   {"en_US.UTF-8", 0x0409},      {"en_GB", 0x0809},
-        {"pt_BR", 0x0416},       {"pt_PT.UTF-8", 0x0816},   {"pt", 0x0416},               {"zh_TW.Big5", 0x0404},
-        {"zh_CN.GB18030", 0x0804}, {"ja_JP.eucJP", 0x0411}, {"es_ES", 0x0C0A},            {"es_MX", 0x080A},
-        {"nb_NO", 0x0414},       {"sv_FI", 0x081D},         {"ru_RU.KOI8-R", 0x0419},     {"pl-PL", 0x0415},
-        {"C", 0x0409},           {"POSIX", 0x0409},         {"C.UTF-8", 0x0409},          {"", 0x0409},
+        {"de_DE.UTF-8", 0x0407},   {"de_AT", 0x0C07},       {"de_CH.UTF-8@euro", 0x0807},
+        {"de_BE", 0x0407},         {"fr", 0x040C},          {"fr_CA.UTF-8", 0x0C0C},
+        {"en_US.UTF-8", 0x0409},   {"en_GB", 0x0809},       {"pt_BR", 0x0416},
+        {"pt_PT.UTF-8", 0x0816},   {"pt", 0x0416},          {"zh_TW.Big5", 0x0404},
+        {"zh_CN.GB18030", 0x0804}, {"ja_JP.eucJP", 0x0411}, {"es_ES", 0x0C0A},
+        {"es_MX", 0x080A},         {"nb_NO", 0x0414},       {"sv_FI", 0x081D},
+        {"ru_RU.KOI8-R", 0x0419},  {"pl-PL", 0x0415},       {"C", 0x0409},
+        {"POSIX", 0x0409},         {"C.UTF-8", 0x0409},     {"", 0x0409},
         {"xx_YY", 0x0409},
     };
     for (const auto& c : aCases)
@@ -60,8 +62,9 @@ TEST(LanguageTest, UserLanguageFollowsThePosixPrecedence)
         uint16_t wExpected;
     };
     const SEnv aCases[] = {
-        {"fr_FR.UTF-8", "de_DE", "it_IT", 0x040C}, {"", "de_DE", "it_IT", 0x0407}, {nullptr, nullptr, "it_IT", 0x0410},
-        {nullptr, "", "nl_BE", 0x0813},            {nullptr, nullptr, nullptr, 0x0409}, {"tlh", nullptr, "de", 0x0409},
+        {"fr_FR.UTF-8", "de_DE", "it_IT", 0x040C}, {"", "de_DE", "it_IT", 0x0407},
+        {nullptr, nullptr, "it_IT", 0x0410},       {nullptr, "", "nl_BE", 0x0813},
+        {nullptr, nullptr, nullptr, 0x0409},       {"tlh", nullptr, "de", 0x0409},
     };
     for (const auto& c : aCases)
     {
@@ -74,9 +77,9 @@ TEST(LanguageTest, UserLanguageFollowsThePosixPrecedence)
             else
                 unsetenv(pszName);
         }
-        EXPECT_EQ(UserLanguageId(), c.wExpected) << (c.pszAll ? c.pszAll : "-") << " / "
-                                                 << (c.pszMessages ? c.pszMessages : "-") << " / "
-                                                 << (c.pszLang ? c.pszLang : "-");
+        EXPECT_EQ(UserLanguageId(), c.wExpected)
+            << (c.pszAll ? c.pszAll : "-") << " / " << (c.pszMessages ? c.pszMessages : "-") << " / "
+            << (c.pszLang ? c.pszLang : "-");
     }
 }
 #endif

@@ -51,12 +51,15 @@ TEST_F(SafeOutputPlanTest, OutputsThatWouldDestroyAnInputOrEachOtherStopTheRun)
         {"an MP3 input beside its own output", {P("song.mp3")}, "would overwrite the input itself"},
         {"-o names the input", {P("a.wav"), "-o", P("a.wav")}, "would overwrite the input itself"},
         {"-o names it another way", {P("a.wav"), "-o", P("sub/../a.wav")}, "would overwrite the input itself"},
-        {"one output is another input", {P("b.wav"), P("song.wav"), P("song.mp3")},
+        {"one output is another input",
+         {P("b.wav"), P("song.wav"), P("song.mp3")},
          "would overwrite the input '" + P("song.mp3") + "'"},
         {"two inputs with one name", {P("a.wav"), P("a.flac")}, "is also the output of " + P("a.wav")},
         {"one input twice", {P("a.wav"), P("sub/../a.wav")}, "is also the output of"},
         {"two folders into one", {P("a.wav"), P("sub/a.wav"), "-o", P("sub")}, "is also the output of"},
-        {"the output is a folder", {P("folder.wav")}, "cannot create output file '" + P("folder.mp3") + "': it is a folder"},
+        {"the output is a folder",
+         {P("folder.wav")},
+         "cannot create output file '" + P("folder.mp3") + "': it is a folder"},
         {"standard input without -o", {"-"}, "needs a name for its output"},
         {"standard input into a folder", {"-", "-o", P("sub")}, "needs a name for its output"},
         {"standard output for two inputs", {P("a.wav"), P("b.wav"), "-o", "-"}, "writes one input"},
@@ -164,8 +167,8 @@ TEST_F(SafeOutputPlanTest, ExistingFilesAreReplacedOnlyWithConsent)
         EXPECT_EQ(aDecisions[0].eAction, c.eAction);
         EXPECT_EQ(aJobs[0].output.bReplace, c.bReplace);
         EXPECT_NE(aDecisions[0].sMessage.find(c.pszFragment), std::string::npos) << aDecisions[0].sMessage;
-        EXPECT_EQ(aAsked, c.eOverwrite == EOverwrite::ask ? std::vector<std::string>{P("a.mp3")}
-                                                           : std::vector<std::string>{});
+        EXPECT_EQ(aAsked,
+                  c.eOverwrite == EOverwrite::ask ? std::vector<std::string>{P("a.mp3")} : std::vector<std::string>{});
         // The new one is written without a question and replaces nothing.
         EXPECT_EQ(aDecisions[1].eAction, EAction::write);
         EXPECT_FALSE(aJobs[1].output.bReplace);

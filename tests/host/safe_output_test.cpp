@@ -207,7 +207,7 @@ TEST_F(SafeOutputTest, ReplacementKeepsTheOwnerAndPermissionsOfTheFileItReplaces
     ASSERT_TRUE(output.Create(FilePlan(out, true), sError)) << sError;
     WriteText(output.TemporaryPath(), "new");
     ASSERT_TRUE(output.Publish(sError)) << sError;
-    struct stat st{};
+    struct stat st = {};
     ASSERT_EQ(stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_uid, bRoot ? 65534u : geteuid());
@@ -222,7 +222,7 @@ TEST_F(SafeOutputTest, FileLockedByAnotherProgramIsNotReplaced)
     WriteText(out, "theirs");
     const int iFd = open(out.c_str(), O_RDWR);
     ASSERT_GE(iFd, 0);
-    struct flock lock{};
+    struct flock lock = {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 1 << 20;

@@ -83,8 +83,8 @@ TEST_F(SoundFileTest, SixteenBitFramesAsStoredEqualTheConvertedOnes)
         EXPECT_EQ(std::vector<int16_t>(aWritten.begin(), aWritten.end()), aDirect);
         EXPECT_EQ(direct.FramesRead(), static_cast<int64_t>(aWritten.size() / 2));
     }
-    for (const int iFormat : {SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                              SF_FORMAT_OGG | SF_FORMAT_VORBIS})
+    for (const int iFormat :
+         {SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_OGG | SF_FORMAT_VORBIS})
     {
         CSoundFile file;
         std::string sError;
@@ -129,12 +129,17 @@ TEST_F(SoundFileTest, ReportsFormatAndReadsEveryFrame)
 TEST_F(SoundFileTest, TagsComeOutAsUtf8WhateverTheFileStored)
 {
     const fs::path flac = Write("t.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 100,
-                                {{SF_STR_TITLE, "Gr\xC3\xBC\xC3\x9F" "e"}, {SF_STR_ARTIST, "Band"},
+                                {{SF_STR_TITLE,
+                                  "Gr\xC3\xBC\xC3\x9F"
+                                  "e"},
+                                 {SF_STR_ARTIST, "Band"},
                                  {SF_STR_TRACKNUMBER, "5/12"}});
     CSoundFile file;
     std::string sError;
     ASSERT_TRUE(file.Open(flac, sError)) << sError;
-    EXPECT_EQ(file.Tag(SF_STR_TITLE), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(file.Tag(SF_STR_TITLE),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
     EXPECT_EQ(file.Tag(SF_STR_ARTIST), "Band");
     EXPECT_EQ(file.Tag(SF_STR_TRACKNUMBER), "5/12");
     EXPECT_EQ(file.Tag(SF_STR_ALBUM), "");
@@ -178,8 +183,8 @@ TEST_F(SoundFileTest, FilesCutShortTellWhereTheyEnd)
             EXPECT_EQ(whole.DeclaredFrames(), k_nFrames);
         }
         // 7000 frames' worth of bytes less.
-        fs::resize_file(path, c.nBytesPerFrame > 0 ? nSize - static_cast<uintmax_t>(7000 * c.nBytesPerFrame)
-                                                    : nSize * 6 / 10);
+        fs::resize_file(
+            path, c.nBytesPerFrame > 0 ? nSize - static_cast<uintmax_t>(7000 * c.nBytesPerFrame) : nSize * 6 / 10);
         CSoundFile file;
         std::string sError;
         ASSERT_TRUE(file.Open(path, sError)) << sError;

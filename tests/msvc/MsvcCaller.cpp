@@ -99,12 +99,9 @@ struct IAudioRawWriterSpelledOut : public IUnknown
 
 constexpr SGuid IID_IURLAudioTargetFactory = {
     0xBB980E93, 0x637F, 0x4373, {0x8F, 0x7D, 0xA8, 0xAA, 0x10, 0x3C, 0xA7, 0x32}};
-constexpr SGuid IID_IURLHolderW = {
-    0xD69B402A, 0x4D30, 0x484E, {0xA9, 0x19, 0x82, 0x4E, 0x73, 0x8D, 0x61, 0x32}};
-constexpr SGuid IID_IProcess = {
-    0xB388F5E3, 0x94B2, 0x40FF, {0xBC, 0xE9, 0x0A, 0xC8, 0xDB, 0xF5, 0x51, 0xCB}};
-constexpr SGuid IID_IAudioRawWriter = {
-    0xB011FB4D, 0x3A88, 0x4A32, {0xBC, 0xD6, 0xDB, 0xF0, 0xDD, 0xBF, 0xCF, 0xC0}};
+constexpr SGuid IID_IURLHolderW = {0xD69B402A, 0x4D30, 0x484E, {0xA9, 0x19, 0x82, 0x4E, 0x73, 0x8D, 0x61, 0x32}};
+constexpr SGuid IID_IProcess = {0xB388F5E3, 0x94B2, 0x40FF, {0xBC, 0xE9, 0x0A, 0xC8, 0xDB, 0xF5, 0x51, 0xCB}};
+constexpr SGuid IID_IAudioRawWriter = {0xB011FB4D, 0x3A88, 0x4A32, {0xBC, 0xD6, 0xDB, 0xF0, 0xDD, 0xBF, 0xCF, 0xC0}};
 
 // Owns one reference and gives it back at the end of scope.
 template <class TInterface>
@@ -261,9 +258,8 @@ const char* DriveTarget(IUnknown* pTarget, const wchar_t* pszLocation, const voi
 
 }  // namespace
 
-extern "C" const char* WxMsvcTargetRoad(IUnknown* pComponent, const SAudioFormat* pProposed,
-                                        const wchar_t* pszLocation, const void* pPcm, Int32 cbPcm,
-                                        SAudioFormat* pFormat)
+extern "C" const char* WxMsvcTargetRoad(IUnknown* pComponent, const SAudioFormat* pProposed, const wchar_t* pszLocation,
+                                        const void* pPcm, Int32 cbPcm, SAudioFormat* pFormat)
 {
     IUnknown* pTarget = nullptr;
     {

@@ -11,6 +11,5 @@
 // and the object, opens it, writes the PCM in one piece, closes it and gives
 // back every reference. Null when every step went as a host expects, else a
 // text that names the first step that did not.
-extern "C" const char* WxMsvcTargetRoad(IUnknown* pComponent, const SAudioFormat* pProposed,
-                                        const WXCHAR* pszLocation, const void* pPcm, int32_t cbPcm,
-                                        SAudioFormat* pFormat);
+extern "C" const char* WxMsvcTargetRoad(IUnknown* pComponent, const SAudioFormat* pProposed, const WXCHAR* pszLocation,
+                                        const void* pPcm, int32_t cbPcm, SAudioFormat* pFormat);

@@ -79,7 +79,8 @@ bool IsMapped(const std::string& sPath)
     const std::string sWanted = std::string(" ") + szReal;
     while (std::getline(maps, sLine))
     {
-        if (sLine.size() >= sWanted.size() && sLine.compare(sLine.size() - sWanted.size(), sWanted.size(), sWanted) == 0)
+        if (sLine.size() >= sWanted.size() &&
+            sLine.compare(sLine.size() - sWanted.size(), sWanted.size(), sWanted) == 0)
             return true;
     }
     return false;

@@ -39,10 +39,10 @@ bool IsMapped(const std::string& sPath);
 
 struct SSessionPlan
 {
-    std::string sSecondKeyName;  // the host context's second key name
-    std::string sLocation;       // the output's drive path
+    std::string sSecondKeyName;                  // the host context's second key name
+    std::string sLocation;                       // the output's drive path
     const std::vector<int16_t>* pPcm = nullptr;  // 44.1 kHz stereo
-    bool bExitBeforeInit = false;  // an Exit before Init, which must do nothing
+    bool bExitBeforeInit = false;                // an Exit before Init, which must do nothing
 };
 
 // One session as a host runs it: the primary object, Init with a new host

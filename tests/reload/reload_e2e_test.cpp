@@ -45,7 +45,10 @@ protected:
 
     // A key name of this test's own (short enough to be the ID3v1 title
     // too), so that runs in one registry do not meet.
-    static std::string KeyName(const std::string& sWhat) { return "rl-" + sWhat; }
+    static std::string KeyName(const std::string& sWhat)
+    {
+        return "rl-" + sWhat;
+    }
 
     // Checks the output of a session: MPEG frames first, the tag with the
     // session's title last.
@@ -70,8 +73,8 @@ TEST_F(ReloadTest, EachLoadStartsAfreshAndUnloadingLeavesNothingMapped)
     const struct
     {
         const char* pszName;
-        bool bOnWorker;   // the session runs on a thread that outlives the unload
-        bool bWindows;    // that thread also made windows and their objects
+        bool bOnWorker;  // the session runs on a thread that outlives the unload
+        bool bWindows;   // that thread also made windows and their objects
     } cases[] = {
         {"host-thread", false, false},
         {"host-thread-windows", false, true},

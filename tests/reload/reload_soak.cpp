@@ -90,7 +90,8 @@ int main(int argc, char** argv)
     const int nRounds = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nWarmUp = argc > 2 ? std::atoi(argv[2]) : 200;
     const std::string sMode = argc > 3 ? argv[3] : "mixed";
-    if (nRounds <= nWarmUp || nWarmUp < 0 || (sMode != "mixed" && sMode != "bare" && sMode != "host" && sMode != "worker"))
+    if (nRounds <= nWarmUp || nWarmUp < 0 ||
+        (sMode != "mixed" && sMode != "bare" && sMode != "host" && sMode != "worker"))
     {
         std::fprintf(stderr, "usage: %s [ROUNDS [WARM-UP [mixed|bare|host|worker]]] with ROUNDS > WARM-UP >= 0\n",
                      argv[0]);

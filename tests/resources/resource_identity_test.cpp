@@ -33,18 +33,9 @@ struct SId
     WORD wNumber = 0;
     std::string sName;
 
-    LPCSTR AsArgument() const
-    {
-        return bNamed ? sName.c_str() : MAKEINTRESOURCEA(wNumber);
-    }
-    bool Is(WORD w) const
-    {
-        return !bNamed && wNumber == w;
-    }
-    bool Is(std::string_view s) const
-    {
-        return bNamed && sName == s;
-    }
+    LPCSTR AsArgument() const { return bNamed ? sName.c_str() : MAKEINTRESOURCEA(wNumber); }
+    bool Is(WORD w) const { return !bNamed && wNumber == w; }
+    bool Is(std::string_view s) const { return bNamed && sName == s; }
 };
 
 std::ostream& operator<<(std::ostream& os, const SId& id)
@@ -105,10 +96,7 @@ public:
         return records;
     }
 
-    const std::string& File() const
-    {
-        return m_file;
-    }
+    const std::string& File() const { return m_file; }
 
 private:
     bool U16(size_t at, WORD& w) const
@@ -158,7 +146,8 @@ private:
 std::string_view BytesOf(HMODULE hModule, HRSRC hRes)
 {
     const void* p = LockResource(LoadResource(hModule, hRes));
-    return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), SizeofResource(hModule, hRes));
+    return p == nullptr ? std::string_view()
+                        : std::string_view(static_cast<const char*>(p), SizeofResource(hModule, hRes));
 }
 
 // The module under test: di3vud.so loaded through the dynamic loader, or
@@ -188,14 +177,8 @@ public:
     CModule(const CModule&) = delete;
     CModule& operator=(const CModule&) = delete;
 
-    bool Loaded(const char* pszPath) const
-    {
-        return pszPath == nullptr || m_hModule != nullptr;
-    }
-    HMODULE Handle() const
-    {
-        return m_hModule;
-    }
+    bool Loaded(const char* pszPath) const { return pszPath == nullptr || m_hModule != nullptr; }
+    HMODULE Handle() const { return m_hModule; }
 
 private:
     void* m_pLib = nullptr;

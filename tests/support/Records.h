@@ -18,7 +18,8 @@ struct SField
 };
 
 template <class TRecord, size_t N>
-::testing::AssertionResult SameFields(const TRecord& actual, const TRecord& expected, const SField<TRecord> (&aFields)[N])
+::testing::AssertionResult SameFields(const TRecord& actual, const TRecord& expected,
+                                      const SField<TRecord> (&aFields)[N])
 {
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     bool bSame = true;
@@ -37,11 +38,16 @@ template <class TRecord, size_t N>
 // The settings' fields by name, in record order (also the names of the
 // stored registry values).
 inline constexpr SField<SMp3EncSet> k_aSettingsFields[] = {
-    {"iQuality", &SMp3EncSet::iQuality},   {"ChannelMode", &SMp3EncSet::ChannelMode},
-    {"eBitrateMode", &SMp3EncSet::eBitrateMode}, {"iCBR", &SMp3EncSet::iCBR},
-    {"iVBR", &SMp3EncSet::iVBR},           {"bOriginal", &SMp3EncSet::bOriginal},
-    {"bPrivate", &SMp3EncSet::bPrivate},   {"bCopyright", &SMp3EncSet::bCopyright},
-    {"bWriteCRC", &SMp3EncSet::bWriteCRC}, {"ePaddingType", &SMp3EncSet::ePaddingType},
+    {"iQuality", &SMp3EncSet::iQuality},
+    {"ChannelMode", &SMp3EncSet::ChannelMode},
+    {"eBitrateMode", &SMp3EncSet::eBitrateMode},
+    {"iCBR", &SMp3EncSet::iCBR},
+    {"iVBR", &SMp3EncSet::iVBR},
+    {"bOriginal", &SMp3EncSet::bOriginal},
+    {"bPrivate", &SMp3EncSet::bPrivate},
+    {"bCopyright", &SMp3EncSet::bCopyright},
+    {"bWriteCRC", &SMp3EncSet::bWriteCRC},
+    {"ePaddingType", &SMp3EncSet::ePaddingType},
 };
 
 inline ::testing::AssertionResult SameSettings(const SMp3EncSet& actual, const SMp3EncSet& expected)

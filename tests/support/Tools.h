@@ -32,13 +32,13 @@ std::string MissingCheckerNote(const std::string& sWhat);
 
 // Ends the test for a missing checker: a failure in CI, else a skip. Only in
 // functions that return nothing, like GTEST_SKIP and GTEST_FAIL.
-#define WX_CHECKER_MISSING(what)                                           \
-    do                                                                     \
-    {                                                                      \
-        const std::string sWxNote_ = ::MissingCheckerNote(what);           \
-        if (::MissingCheckerFails())                                       \
-            GTEST_FAIL() << sWxNote_;                                      \
-        GTEST_SKIP() << sWxNote_;                                          \
+#define WX_CHECKER_MISSING(what)                                 \
+    do                                                           \
+    {                                                            \
+        const std::string sWxNote_ = ::MissingCheckerNote(what); \
+        if (::MissingCheckerFails())                             \
+            GTEST_FAIL() << sWxNote_;                            \
+        GTEST_SKIP() << sWxNote_;                                \
     } while (0)
 
 // The same, when bHave is false.

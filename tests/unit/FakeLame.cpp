@@ -23,11 +23,11 @@ lame_t Init()
     return g_state.bInitFails ? nullptr : FakeHandle();
 }
 
-#define WX_FAKE_SETTER(name, type)                                   \
-    int name(lame_t, type value)                                     \
-    {                                                                \
+#define WX_FAKE_SETTER(name, type)                                                     \
+    int name(lame_t, type value)                                                       \
+    {                                                                                  \
         Log(std::string(#name) + "(" + std::to_string(static_cast<int>(value)) + ")"); \
-        return 0;                                                    \
+        return 0;                                                                      \
     }
 WX_FAKE_SETTER(set_in_samplerate, int)
 WX_FAKE_SETTER(set_num_channels, int)
@@ -96,10 +96,23 @@ void ResetFakeLame()
 const SLameApi& FakeLameApi()
 {
     static constexpr SLameApi k_api = {
-        &Init,        &set_in_samplerate, &set_num_channels, &set_quality,    &set_mode,
-        &set_brate,   &set_VBR,           &set_VBR_q,        &set_original,   &set_extension,
-        &set_copyright, &set_error_protection, &InitParams,  &Encode,         &Flush,
-        &GetLametagFrame, &Close,
+        &Init,
+        &set_in_samplerate,
+        &set_num_channels,
+        &set_quality,
+        &set_mode,
+        &set_brate,
+        &set_VBR,
+        &set_VBR_q,
+        &set_original,
+        &set_extension,
+        &set_copyright,
+        &set_error_protection,
+        &InitParams,
+        &Encode,
+        &Flush,
+        &GetLametagFrame,
+        &Close,
     };
     return k_api;
 }

@@ -35,8 +35,8 @@ public:
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override
     {
-        return TInterfaceTable<TEntry<IUnknown, IAggregatable>, TEntry<IAggregatable>, TEntry<IProbe>>::Lookup(this, iid,
-                                                                                                           ppv);
+        return TInterfaceTable<TEntry<IUnknown, IAggregatable>, TEntry<IAggregatable>, TEntry<IProbe>>::Lookup(
+            this, iid, ppv);
     }
     int WXCALL Probe() override { return 42; }
     LONG Count() const { return m_lRefCount; }

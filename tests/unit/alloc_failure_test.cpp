@@ -326,7 +326,9 @@ TEST(AllocationFailure, TranslationIsWholeOrTheResultStaysAsItWas)
     ASSERT_NE(pLocaliser, nullptr);
     // Texts longer than a short-string buffer, so that every copy allocates.
     const std::string sTranslated = "Diese Software basiert auf dem LAME-Encoder";
-    const std::string sSuffix = " (h\xf6" "chste/langsamste)";
+    const std::string sSuffix =
+        " (h\xf6"
+        "chste/langsamste)";
     CString sResult(k_sOld.c_str());
     SweepFailures([&] { pLocaliser->Translate("This software is based on the Lame encoder", &sResult); },
                   [&](bool bFailed) {

@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SListCase{"mp3", V{"mp3"}}, SListCase{"mp3,wav", V{"mp3", "wav"}},
                       SListCase{"mp3,wav,OGG,m4a", V{"mp3", "wav", "OGG", "m4a"}},
                       // The walk stops at the first character that is not a letter, digit or separating comma.
-                      SListCase{"mp3, wav", V{"mp3"}}, SListCase{"mp3,,wav", V{"mp3"}},
-                      SListCase{"mp3;wav", V{}}, SListCase{"mp3,wav.x,ogg", V{"mp3"}},
-                      SListCase{".mp3", V{}}, SListCase{",mp3", V{}}, SListCase{" mp3", V{}},
+                      SListCase{"mp3, wav", V{"mp3"}}, SListCase{"mp3,,wav", V{"mp3"}}, SListCase{"mp3;wav", V{}},
+                      SListCase{"mp3,wav.x,ogg", V{"mp3"}}, SListCase{".mp3", V{}}, SListCase{",mp3", V{}},
+                      SListCase{" mp3", V{}},
                       // A list must end in a letter or digit.
                       SListCase{"mp3,", V{}}, SListCase{"mp3,wav ", V{}}, SListCase{"", V{}}));
 

@@ -74,14 +74,10 @@ TEST_F(PrimaryObject, AnswersItsIdentifiersWithOneIdentity)
         void* pExpected;
     };
     const SCase aCases[] = {
-        {&IID_IUnknown, pPrimary},
-        {&IID_IAudioComponent, pPrimary},
-        {&IID_IAudioComponentW, pPrimary},
-        {&IID_IComponentEnum, static_cast<IComponentEnum*>(&primary)},
-        {&IID_IVendorInfo, nullptr},
-        {&IID_IVendorInfoW, nullptr},
-        {&IID_IAggregatable, nullptr},
-        {&IID_IURLAudioTargetFactory, nullptr},
+        {&IID_IUnknown, pPrimary},         {&IID_IAudioComponent, pPrimary},
+        {&IID_IAudioComponentW, pPrimary}, {&IID_IComponentEnum, static_cast<IComponentEnum*>(&primary)},
+        {&IID_IVendorInfo, nullptr},       {&IID_IVendorInfoW, nullptr},
+        {&IID_IAggregatable, nullptr},     {&IID_IURLAudioTargetFactory, nullptr},
     };
     for (const SCase& c : aCases)
     {

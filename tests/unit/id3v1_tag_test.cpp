@@ -31,8 +31,8 @@ class Id3v1TagTest : public ::testing::Test
 protected:
     void SetUp() override { InitId3v1Tag(m_tag); }
 
-    void Fill(const char* pszTitle, const char* pszArtist = "", const char* pszAlbum = "",
-              const char* pszYear = "", const char* pszGenre = "", const char* pszComment = "")
+    void Fill(const char* pszTitle, const char* pszArtist = "", const char* pszAlbum = "", const char* pszYear = "",
+              const char* pszGenre = "", const char* pszComment = "")
     {
         FillId3v1Tag(m_tag, pszTitle, pszArtist, pszAlbum, pszYear, pszGenre, pszComment);
     }
@@ -108,9 +108,14 @@ TEST_F(Id3v1TagTest, GenreByteComesFromTheGenreText)
         int iByte;
     };
     const SGenreCase aCases[] = {
-        {"Rock", 17}, {"trance", 31}, {"200", 200}, {"Hip-Hop", 12}, {"Other", 12},
+        {"Rock", 17},
+        {"trance", 31},
+        {"200", 200},
+        {"Hip-Hop", 12},
+        {"Other", 12},
         // No genre given: the block says so instead of claiming "Other".
-        {"", 255}, {nullptr, 255},
+        {"", 255},
+        {nullptr, 255},
     };
     for (const SGenreCase& c : aCases)
     {

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                    " (gut)"},
         STableCase{"only_0x20_is_a_trailing_blank", "[enu]\n1 OK\xa0\n[deu]\n1 Gut\n", "OK\xa0", "Gut"},
         STableCase{"headers_ignore_case", "[EnU]\n1 Cancel\n[dEu]\n1 Abbrechen\n", "Cancel", "Abbrechen"},
-        STableCase{"text_after_first_blank", "[enu]\n12x  two  blanks\n[deu]\n12 zwei Leerzeichen\n",
-                   " two  blanks", "zwei Leerzeichen"},
+        STableCase{"text_after_first_blank", "[enu]\n12x  two  blanks\n[deu]\n12 zwei Leerzeichen\n", " two  blanks",
+                   "zwei Leerzeichen"},
         STableCase{"entries_outside_wanted_sections_ignored",
                    "1 stray\n[enu]\n1 Cancel\n[fra]\n1 Annuler\n[deu]\n1 Abbrechen\n[ita]\n1 Annulla\n", "Cancel",
                    "Abbrechen"},
@@ -216,7 +216,9 @@ TEST(ModuleTable, LoadTextTranslatesTheBuiltInTexts)
     ASSERT_NE(pGerman, nullptr);
     const std::map<UINT, std::string> expected = {
         {IDS_EXPERT, "Experte"},
-        {IDS_QUALITY_HIGHEST, " (h\xf6" "chste/langsamste)"},
+        {IDS_QUALITY_HIGHEST,
+         " (h\xf6"
+         "chste/langsamste)"},
         {IDS_QUALITY_GOOD, " (gut/schnell)"},
         {IDS_QUALITY_LOWEST, " (niedrigste/schnellste)"},
         {IDS_CHANNEL_STEREO, "Stereo"},
@@ -331,8 +333,9 @@ TEST(LanguageCodes, EveryIdentifierHasItsCode)
         {"DEU", {0x0007, 0x0407}},
         {"ELL", {0x0008, 0x0408}},
         {"ESP", {0x000A, 0x040A, 0x0C0A}},
-        {"ESL", {0x080A, 0x100A, 0x140A, 0x180A, 0x1C0A, 0x200A, 0x240A, 0x280A, 0x2C0A, 0x300A, 0x340A, 0x380A,
-                 0x3C0A, 0x400A, 0x440A, 0x480A, 0x4C0A, 0x500A}},
+        {"ESL",
+         {0x080A, 0x100A, 0x140A, 0x180A, 0x1C0A, 0x200A, 0x240A, 0x280A, 0x2C0A, 0x300A, 0x340A, 0x380A, 0x3C0A,
+          0x400A, 0x440A, 0x480A, 0x4C0A, 0x500A}},
         {"FIN", {0x000B, 0x040B}},
         {"FRA", {0x000C, 0x040C}},
         {"HUN", {0x000E, 0x040E}},
@@ -353,8 +356,9 @@ TEST(LanguageCodes, EveryIdentifierHasItsCode)
         {"ROM", {0x0018}},
         {"UKR", {0x0022, 0x0422}},
         {"HRV", {0x041A}},
-        {"ARA", {0x0401, 0x0801, 0x0C01, 0x1001, 0x1401, 0x1801, 0x1C01, 0x2001, 0x2401, 0x2801, 0x2C01, 0x3001,
-                 0x3401, 0x3801, 0x3C01, 0x4001}},
+        {"ARA",
+         {0x0401, 0x0801, 0x0C01, 0x1001, 0x1401, 0x1801, 0x1C01, 0x2001, 0x2401, 0x2801, 0x2C01, 0x3001, 0x3401,
+          0x3801, 0x3C01, 0x4001}},
         {"HEB", {0x040D}},
     };
     std::map<LANGID, std::string> codeOf;

@@ -51,9 +51,9 @@ TEST(AudioFormatAdjustment, RoundsUpToTheNextEncoderRate)
         int32_t iProposed;
         int32_t iExpected;
     };
-    const SCase aCases[] = {{22050, 32000}, {1, 32000},       {32000, 32000}, {32001, 36000}, {35000, 36000},
-                            {36000, 36000}, {44100, 44100},   {44101, 48000}, {48000, 48000}, {48001, 48000},
-                            {96000, 48000}, {0, 48000},       {-5, 48000},    {INT32_MAX, 48000}};
+    const SCase aCases[] = {{22050, 32000}, {1, 32000},     {32000, 32000}, {32001, 36000},    {35000, 36000},
+                            {36000, 36000}, {44100, 44100}, {44101, 48000}, {48000, 48000},    {48001, 48000},
+                            {96000, 48000}, {0, 48000},     {-5, 48000},    {INT32_MAX, 48000}};
     for (const SCase& c : aCases)
     {
         const SAudioFormat adjusted = AdjustAudioFormat({c.iProposed, 8, 1});
@@ -72,8 +72,8 @@ TEST(Mp3EncSetTranslation, ExactEncoderCallsForEachBitrateMode)
     };
     const SCase aCases[] = {
         {WX_MP3ENCSET_DEFAULTS,
-         {"set_quality(5)", "set_mode(0)", "set_brate(128)", "set_original(0)", "set_extension(0)",
-          "set_copyright(0)", "set_error_protection(0)", "init_params"}},
+         {"set_quality(5)", "set_mode(0)", "set_brate(128)", "set_original(0)", "set_extension(0)", "set_copyright(0)",
+          "set_error_protection(0)", "init_params"}},
         {{2, 1, 1, 192, 3, 1, 1, 1, 1, 0},
          {"set_quality(2)", "set_mode(1)", "set_VBR(2)", "set_VBR_q(3)", "set_original(1)", "set_extension(1)",
           "set_copyright(1)", "set_error_protection(1)", "init_params"}},
@@ -82,8 +82,8 @@ TEST(Mp3EncSetTranslation, ExactEncoderCallsForEachBitrateMode)
           "set_copyright(0)", "set_error_protection(1)", "init_params"}},
         // Values no list offers go to the encoder unchanged.
         {{12, 2, 0, 150, 5, 0, 0, 0, 0, 5},
-         {"set_quality(12)", "set_mode(2)", "set_brate(150)", "set_original(0)", "set_extension(0)",
-          "set_copyright(0)", "set_error_protection(0)", "init_params"}},
+         {"set_quality(12)", "set_mode(2)", "set_brate(150)", "set_original(0)", "set_extension(0)", "set_copyright(0)",
+          "set_error_protection(0)", "init_params"}},
     };
     for (const SCase& c : aCases)
     {
@@ -112,10 +112,17 @@ TEST_F(Mp3TgtWithFakeEncoder, OpenSetsFormatThenSettingsReadAtOpenTime)
     TargetPtr pTarget = MakeOpenableTarget();
     pTarget->GetMp3EncSet()->ChannelMode = 3;
     ASSERT_TRUE(pTarget->Open(nullptr));
-    const Calls expected = {"init",           "set_in_samplerate(44100)", "set_num_channels(2)",
-                            "set_quality(5)", "set_mode(3)",              "set_brate(128)",
-                            "set_original(0)", "set_extension(0)",        "set_copyright(0)",
-                            "set_error_protection(0)", "init_params"};
+    const Calls expected = {"init",
+                            "set_in_samplerate(44100)",
+                            "set_num_channels(2)",
+                            "set_quality(5)",
+                            "set_mode(3)",
+                            "set_brate(128)",
+                            "set_original(0)",
+                            "set_extension(0)",
+                            "set_copyright(0)",
+                            "set_error_protection(0)",
+                            "init_params"};
     EXPECT_EQ(FakeLame().calls, expected);
     EXPECT_EQ(pTarget->IsOpen(), 1);
     EXPECT_TRUE(pTarget->Close(nullptr));

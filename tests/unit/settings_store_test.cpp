@@ -88,10 +88,16 @@ protected:
         m_sKeyPath = "Software\\" + m_sFirst + "\\Store\\Ruro RE3 Zurirer\\";
         ReplaceHostContext(nullptr);
     }
-    void TearDown() override { ReplaceHostContext(nullptr); }
+    void TearDown() override
+    {
+        ReplaceHostContext(nullptr);
+    }
 
     // A prototype-like target whose record the store reads and writes.
-    static TargetPtr NewRecordHolder() { return AdoptTarget(new CMp3Tgt({44100, 16, 2}, nullptr, nullptr)); }
+    static TargetPtr NewRecordHolder()
+    {
+        return AdoptTarget(new CMp3Tgt({44100, 16, 2}, nullptr, nullptr));
+    }
 
     bool ReadDword(const char* pszName, DWORD& dwValue, DWORD& dwType)
     {
@@ -137,8 +143,16 @@ TEST_F(SettingsStore, SavesTenDwordsAndLoadsThemBack)
     EXPECT_TRUE(wxtest::SameSettings(*pRecord->GetMp3EncSet(), WX_MP3ENCSET_DEFAULTS));
     EXPECT_FALSE(KeyExists());
 
-    const SMp3EncSet saved = {.iQuality = 3, .ChannelMode = 1, .eBitrateMode = 1, .iCBR = 192, .iVBR = 7,
-                              .bOriginal = 1, .bPrivate = 0, .bCopyright = 1, .bWriteCRC = 1, .ePaddingType = 2};
+    const SMp3EncSet saved = {.iQuality = 3,
+                              .ChannelMode = 1,
+                              .eBitrateMode = 1,
+                              .iCBR = 192,
+                              .iVBR = 7,
+                              .bOriginal = 1,
+                              .bPrivate = 0,
+                              .bCopyright = 1,
+                              .bWriteCRC = 1,
+                              .ePaddingType = 2};
     *pRecord->GetMp3EncSet() = saved;
     LoadOrSaveSettings(ESettingsDirection::save, component, *pRecord);
     for (const auto& field : wxtest::k_aSettingsFields)

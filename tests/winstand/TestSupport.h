@@ -101,8 +101,14 @@ public:
     CScratchFolder(const CScratchFolder&) = delete;
     CScratchFolder& operator=(const CScratchFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(const std::string& sName) const { return (m_path / sName).string(); }
+    const std::filesystem::path& Path() const
+    {
+        return m_path;
+    }
+    std::string operator/(const std::string& sName) const
+    {
+        return (m_path / sName).string();
+    }
 
 private:
     std::filesystem::path m_path;

@@ -233,8 +233,9 @@ TEST(ListViewTest, ColumnsLiveInItsHeaderChild)
     Window parent(MakeTopLevel());
     Window list(MakeChild(parent, WC_LISTVIEWA, "", 1, LVS_REPORT));
     ASSERT_NE(list.Get(), nullptr);
-    WX_STANDIN_DIFFERS("a hidden report view's header: the stand-in makes it with the view; Wine makes it with the "
-                       "first column or when the view is shown")
+    WX_STANDIN_DIFFERS(
+        "a hidden report view's header: the stand-in makes it with the view; Wine makes it with the "
+        "first column or when the view is shown")
     {
         const HWND hHeader = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
         ASSERT_NE(hHeader, nullptr);
@@ -276,8 +277,9 @@ TEST(ListViewTest, ColumnsLiveInItsHeaderChild)
     got.cchTextMax = sizeof(buffer);
     ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&got)));
     EXPECT_STREQ(buffer, "Titel");
-    WX_STANDIN_DIFFERS("a column inserted without LVCF_SUBITEM: the stand-in gives it the subitem of its place; "
-                       "Wine gives it 0")
+    WX_STANDIN_DIFFERS(
+        "a column inserted without LVCF_SUBITEM: the stand-in gives it the subitem of its place; "
+        "Wine gives it 0")
     {
         EXPECT_EQ(got.iSubItem, 1);
     }

@@ -52,8 +52,7 @@ TEST(DiskFullTest, FileSystemFillingUpFailsWithThePartWrittenCounted)
             iFailures |= 4;
         // Nothing more fits: the next call writes nothing.
         DWORD cbMore = 99;
-        if (WriteFile(hFile, data.data(), 4096, &cbMore, nullptr) || GetLastError() != ERROR_DISK_FULL ||
-            cbMore != 0)
+        if (WriteFile(hFile, data.data(), 4096, &cbMore, nullptr) || GetLastError() != ERROR_DISK_FULL || cbMore != 0)
             iFailures |= 8;
         CloseHandle(hFile);
         umount(sMount.c_str());
@@ -86,8 +85,7 @@ TEST(DiskFullTest, FileSizeLimitFailsWithFileTooLarge)
             GetLastError() != ERROR_FILE_TOO_LARGE || cbWritten != 1000)
             iFailures |= 1;
         DWORD cbMore = 99;
-        if (WriteFile(hFile, data.data(), 1, &cbMore, nullptr) || GetLastError() != ERROR_FILE_TOO_LARGE ||
-            cbMore != 0)
+        if (WriteFile(hFile, data.data(), 1, &cbMore, nullptr) || GetLastError() != ERROR_FILE_TOO_LARGE || cbMore != 0)
             iFailures |= 2;
         if (GetFileSize(hFile, nullptr) != 1000)
             iFailures |= 4;

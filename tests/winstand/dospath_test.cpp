@@ -55,7 +55,8 @@ protected:
     // Puts the scratch locations in place of {DEV} and {CWD}.
     std::string Expand(std::string sText) const
     {
-        for (const auto& [sKey, sValue] : {std::pair<std::string, std::string>{"{DEV}", m_sDevices}, {"{CWD}", m_sWork}})
+        for (const auto& [sKey, sValue] :
+             {std::pair<std::string, std::string>{"{DEV}", m_sDevices}, {"{CWD}", m_sWork}})
         {
             for (size_t uAt = sText.find(sKey); uAt != std::string::npos; uAt = sText.find(sKey))
                 sText.replace(uAt, sKey.size(), sValue);
@@ -120,8 +121,12 @@ TEST_F(DosPathTest, MapsWindowsPathsAsWindowsResolvesThem)
         {"Z:\\a|b", "error 123"},
         {"Z:\\a?b", "error 123"},
         {"Z:\\a*b\\c", "error 123"},
-        {"Z:\\a\x01" "b", "error 123"},
-        {"Z:\\a\x1f" "b", "error 123"},
+        {"Z:\\a\x01"
+         "b",
+         "error 123"},
+        {"Z:\\a\x1f"
+         "b",
+         "error 123"},
         {"1:\\x", "error 123"},
         {"\\\\ser*ver\\share\\f", "error 123"},
     };

@@ -60,8 +60,9 @@ TEST_F(FileTest, DrivesAndSharesReachTheirLinkedFolders)
     std::filesystem::create_directory_symlink(Unix("d-drive"), devices / "d:");
     std::filesystem::create_directory_symlink(Unix("nas-music"), devices / "unc/nas/music");
 
-    for (const auto& [sDos, sUnix] : {std::pair<std::string, std::string>{"d:\\Music\\..\\music\\a.mp3", "d-drive/music/a.mp3"},
-                                      {"\\\\NAS\\Music\\b.mp3", "nas-music/b.mp3"}})
+    for (const auto& [sDos, sUnix] :
+         {std::pair<std::string, std::string>{"d:\\Music\\..\\music\\a.mp3", "d-drive/music/a.mp3"},
+          {"\\\\NAS\\Music\\b.mp3", "nas-music/b.mp3"}})
     {
         const HANDLE hFile = Open(sDos, GENERIC_WRITE, 0, CREATE_ALWAYS);
         ASSERT_NE(hFile, INVALID_HANDLE_VALUE) << sDos << " error " << GetLastError();

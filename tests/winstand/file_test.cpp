@@ -36,7 +36,7 @@ TEST_F(FileTest, DispositionsCreateOpenAndTruncateAsWindowsDoes)
         DWORD dwDisposition;
         bool bExists;
         bool bOpens;
-        DWORD dwError;  // GetLastError afterwards, also on success
+        DWORD dwError;           // GetLastError afterwards, also on success
         const char* pszContent;  // afterwards, or null when there is no file
     } aCases[] = {
         {CREATE_NEW, false, true, ERROR_SUCCESS, ""},
@@ -111,8 +111,9 @@ TEST_F(FileTest, OpenFailuresGiveWindowsErrorsAndCreateNothing)
         };
         if (test.bDocumentedOnly)
         {
-            WX_STANDIN_DIFFERS("TRUNCATE_EXISTING without GENERIC_WRITE and share bits beyond FILE_SHARE_DELETE: "
-                               "the stand-in refuses them as Windows documents; Wine opens the file")
+            WX_STANDIN_DIFFERS(
+                "TRUNCATE_EXISTING without GENERIC_WRITE and share bits beyond FILE_SHARE_DELETE: "
+                "the stand-in refuses them as Windows documents; Wine opens the file")
             {
                 check();
             }
@@ -133,8 +134,9 @@ TEST_F(FileTest, OpenFailuresGiveWindowsErrorsAndCreateNothing)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     const HANDLE hTemplate = Open(Dos("file"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
     ASSERT_NE(hTemplate, INVALID_HANDLE_VALUE);
-    WX_STANDIN_DIFFERS("the stand-in has no template files and no asynchronous handles (ERROR_NOT_SUPPORTED); "
-                       "Win32 has both")
+    WX_STANDIN_DIFFERS(
+        "the stand-in has no template files and no asynchronous handles (ERROR_NOT_SUPPORTED); "
+        "Win32 has both")
     {
         EXPECT_EQ(CreateFileA(Dos("t").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, hTemplate),
                   INVALID_HANDLE_VALUE);
@@ -212,9 +214,9 @@ TEST_F(FileTest, OverlappedOffsetMakesAPositionedTransfer)
         DWORD dwOffset;
         std::string sData;  // what a write writes; a read reads that many bytes
         bool bResult;
-        DWORD dwError;        // GetLastError afterwards (set to 77 before)
-        std::string sMoved;   // what a read got, or the file's content after a write
-        int64_t iPointer;     // the file pointer afterwards
+        DWORD dwError;       // GetLastError afterwards (set to 77 before)
+        std::string sMoved;  // what a read got, or the file's content after a write
+        int64_t iPointer;    // the file pointer afterwards
     } aCases[] = {
         {true, 0, 0, "ab", true, 77, "ab23456789", 2},
         {true, 0, 12, "X", true, 77, std::string("0123456789\0\0X", 13), 13},
@@ -319,8 +321,9 @@ TEST_F(FileTest, ClosedAndMadeUpHandlesFailWithInvalidHandle)
     // The next open gets a value of its own, so the closed handle stays invalid.
     const HANDLE hNext = Open(Dos("g"), GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(hNext, INVALID_HANDLE_VALUE);
-    WX_STANDIN_DIFFERS("Win32 gives a closed handle's value to the next handle opened; the stand-in never reuses "
-                       "one, so a use after the close is always caught")
+    WX_STANDIN_DIFFERS(
+        "Win32 gives a closed handle's value to the next handle opened; the stand-in never reuses "
+        "one, so a use after the close is always caught")
     {
         EXPECT_NE(hNext, hFile);
     }
@@ -341,8 +344,8 @@ TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
         DWORD dwMethod;
         DWORD dwResult;
         LONG lHighOut;
-        DWORD dwError;     // GetLastError afterwards (set to 77 before)
-        int64_t iPosition;  // afterwards
+        DWORD dwError;                 // GetLastError afterwards (set to 77 before)
+        int64_t iPosition;             // afterwards
         bool bDocumentedOnly = false;  // Windows documents the failure; Wine moves the pointer
     } aCases[] = {
         {0, k_lNoHigh, FILE_END, 10, 0, 77, 10},
@@ -381,8 +384,9 @@ TEST_F(FileTest, SetFilePointerMovesAsWindowsDoes)
         };
         if (test.bDocumentedOnly)
         {
-            WX_STANDIN_DIFFERS("SetFilePointer without the high part to a position beyond 32 bits: the stand-in "
-                               "fails as Windows documents; Wine moves and gives the low part")
+            WX_STANDIN_DIFFERS(
+                "SetFilePointer without the high part to a position beyond 32 bits: the stand-in "
+                "fails as Windows documents; Wine moves and gives the low part")
             {
                 check();
             }
@@ -420,7 +424,7 @@ TEST_F(FileTest, ReadOnlyAttributeMakesAReadOnlyFile)
     ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(Write(hFile, "still writable through this handle"));
     EXPECT_TRUE(CloseHandle(hFile));
-    struct stat st{};
+    struct stat st = {};
     ASSERT_EQ(stat(Unix("ro").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
 }
@@ -436,10 +440,8 @@ TEST_F(FileTest, DeleteFileFollowsWindowsRules)
         std::string sPath;
         DWORD dwError;
     } aFailures[] = {
-        {Dos("f"), ERROR_FILE_NOT_FOUND},
-        {Dos("none\\f"), ERROR_PATH_NOT_FOUND},
-        {Dos("folder"), ERROR_ACCESS_DENIED},
-        {Dos("f*"), ERROR_INVALID_NAME},
+        {Dos("f"), ERROR_FILE_NOT_FOUND},     {Dos("none\\f"), ERROR_PATH_NOT_FOUND},
+        {Dos("folder"), ERROR_ACCESS_DENIED}, {Dos("f*"), ERROR_INVALID_NAME},
         {"", ERROR_PATH_NOT_FOUND},
     };
     for (const auto& test : aFailures)
@@ -460,8 +462,9 @@ TEST_F(FileTest, DeleteFileFollowsWindowsRules)
     hFile = Open(Dos("g"), GENERIC_READ, k_dwShareAll, OPEN_EXISTING);
     ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(DeleteFileA(Dos("g").c_str()));
-    WX_STANDIN_DIFFERS("a file open with FILE_SHARE_DELETE loses its name at once on the stand-in, as on Windows 10 "
-                       "1903 and later on NTFS; Wine keeps the name until the last handle closes")
+    WX_STANDIN_DIFFERS(
+        "a file open with FILE_SHARE_DELETE loses its name at once on the stand-in, as on Windows 10 "
+        "1903 and later on NTFS; Wine keeps the name until the last handle closes")
     {
         EXPECT_FALSE(Exists(Unix("g")));
     }
@@ -480,8 +483,9 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
     // handle that a thread opens, so there a write and the close exclude each other and
     // no write follows the close.
     bool bWritesRaceTheClose = false;
-    WX_STANDIN_DIFFERS("Win32 gives a closed handle's value to the next handle opened; the stand-in never reuses "
-                       "one, so a late use is told the handle is invalid")
+    WX_STANDIN_DIFFERS(
+        "Win32 gives a closed handle's value to the next handle opened; the stand-in never reuses "
+        "one, so a late use is told the handle is invalid")
     {
         bWritesRaceTheClose = true;
     }
@@ -534,8 +538,9 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
 TEST_F(FileTest, PathInTheProcessCodePageNamesAUtf8File)
 {
     bool bNeedsTheSystemCodePage = true;
-    WX_STANDIN_DIFFERS("the stand-in takes a process's ANSI code page from its locale variables; Windows has one "
-                       "for the whole system")
+    WX_STANDIN_DIFFERS(
+        "the stand-in takes a process's ANSI code page from its locale variables; Windows has one "
+        "for the whole system")
     {
         bNeedsTheSystemCodePage = false;
     }
@@ -550,14 +555,15 @@ TEST_F(FileTest, PathInTheProcessCodePageNamesAUtf8File)
             if (GetACP() != 1251)
                 iFailures |= 1;
             const std::string sName = DosPath(sFolder) + "\\\xcf\xf0\xe8\xe2\xe5\xf2.mp3";
-            const HANDLE hFile = CreateFileA(sName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+            const HANDLE hFile =
+                CreateFileA(sName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (hFile == INVALID_HANDLE_VALUE || !CloseHandle(hFile))
                 iFailures |= 2;
             // 0x98 is no character of code page 1251: it becomes '?' and names nothing
             const std::string sBad = DosPath(sFolder) + "\\a\x98.mp3";
-            WX_STANDIN_DIFFERS("code page 1251 has no character 0x98: the stand-in (iconv) makes it '?', an invalid "
-                               "name; Wine converts it to U+0098 and creates the file")
+            WX_STANDIN_DIFFERS(
+                "code page 1251 has no character 0x98: the stand-in (iconv) makes it '?', an invalid "
+                "name; Wine converts it to U+0098 and creates the file")
             {
                 if (CreateFileA(sBad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr) !=
                         INVALID_HANDLE_VALUE ||

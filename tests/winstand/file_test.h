@@ -29,7 +29,7 @@ protected:
 
     static bool Exists(const std::string& sUnix)
     {
-        struct stat st{};
+        struct stat st = {};
         return lstat(sUnix.c_str(), &st) == 0;
     }
 

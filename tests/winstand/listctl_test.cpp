@@ -196,8 +196,9 @@ TEST_P(ListTest, SelectingAnIndexThatNamesNoEntryFails)
     // A combo box is left without a selection; a list box keeps it.
     if (GetParam().uSetSel == CB_SETCURSEL)
     {
-        WX_STANDIN_DIFFERS("CB_SETCURSEL past the last entry: the stand-in clears the selection, as Windows "
-                           "documents; Wine keeps it")
+        WX_STANDIN_DIFFERS(
+            "CB_SETCURSEL past the last entry: the stand-in clears the selection, as Windows "
+            "documents; Wine keeps it")
         {
             EXPECT_EQ(Sel(h), -1);
         }
@@ -234,8 +235,9 @@ TEST_P(ListTest, EntryTextsOfAnyLength)
     Add(h, "");
     EXPECT_EQ(Text(h, 0), sLong);
     EXPECT_EQ(Text(h, 1), "");
-    WX_STANDIN_DIFFERS("a null string added through the ANSI messages: the stand-in adds an empty entry; it is no "
-                       "documented argument, and Wine stores garbage or fails")
+    WX_STANDIN_DIFFERS(
+        "a null string added through the ANSI messages: the stand-in adds an empty entry; it is no "
+        "documented argument, and Wine stores garbage or fails")
     {
         Add(h, nullptr);
         EXPECT_EQ(Text(h, 2), "");
@@ -299,8 +301,9 @@ TEST(ComboBoxTest, DropDownListShowsItsSelectionAsItsText)
     char buffer[3];
     const int cchCopied = GetWindowTextA(combo, buffer, sizeof(buffer));
     EXPECT_STREQ(buffer, "Mo");
-    WX_STANDIN_DIFFERS("a combo box's text read into a short buffer: the stand-in gives the length copied; user32's "
-                       "combo box under Wine gives the buffer's size")
+    WX_STANDIN_DIFFERS(
+        "a combo box's text read into a short buffer: the stand-in gives the length copied; user32's "
+        "combo box under Wine gives the buffer's size")
     {
         EXPECT_EQ(cchCopied, 2);
     }
@@ -310,8 +313,9 @@ TEST(ComboBoxTest, DropDownKeepsAnEditTextThatSelectingReplaces)
 {
     Window parent(MakeTopLevel());
     Window combo(MakeChild(parent, "ComboBox", "typed", 1, CBS_DROPDOWN));
-    WX_STANDIN_DIFFERS("a CBS_DROPDOWN combo box made with a text: the stand-in's edit field starts with it; Wine's "
-                       "starts empty")
+    WX_STANDIN_DIFFERS(
+        "a CBS_DROPDOWN combo box made with a text: the stand-in's edit field starts with it; Wine's "
+        "starts empty")
     {
         EXPECT_EQ(TextOf(combo), "typed");
     }

@@ -80,7 +80,9 @@ TEST(LoadStringA, ConvertsToTheAnsiCodePage1252)
 {
     if (GetACP() != 1252)
         GTEST_SKIP() << "ANSI code page " << GetACP();
-    EXPECT_EQ(Load(IDS_UMLAUTS, 50), "Gr\xfc\xdf" "e");
+    EXPECT_EQ(Load(IDS_UMLAUTS, 50),
+              "Gr\xfc\xdf"
+              "e");
     EXPECT_EQ(Load(IDS_UMLAUTS, 4), "Gr\xfc");
     EXPECT_EQ(Load(IDS_JAPANESE, 50), "???");
 }
@@ -193,10 +195,8 @@ TEST(LoadStringW, NothingToCopyGivesZero)
     // Unlike LoadStringA, LoadStringW leaves the buffer alone when there is
     // no block for the id or no room for more than the NUL.
     const SUntouched aCases[] = {
-        {"no such id in a block that exists", 5, 50, true},
-        {"first id of a block that exists", 16, 50, true},
-        {"another id of a block that exists", 20, 50, true},
-        {"an id whose block does not exist", 100, 50, false},
+        {"no such id in a block that exists", 5, 50, true},  {"first id of a block that exists", 16, 50, true},
+        {"another id of a block that exists", 20, 50, true}, {"an id whose block does not exist", 100, 50, false},
         {"room for the NUL only", IDS_PLAIN, 1, false},
     };
     for (const SUntouched& c : aCases)

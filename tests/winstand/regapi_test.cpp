@@ -109,9 +109,10 @@ TEST_F(RegistryTest, ValuesOfEveryKindComeBackAsTheyWereSet)
     HKEY hKey = Create("Software\\Host\\Second\\Ruro RE3 Zurirer\\");
     for (const auto& value : aValues)
     {
-        EXPECT_EQ(RegSetValueExA(hKey, value.pszName, 0, value.dwType, reinterpret_cast<const BYTE*>(value.sData.data()),
-                                 static_cast<DWORD>(value.sData.size())),
-                  ERROR_SUCCESS)
+        EXPECT_EQ(
+            RegSetValueExA(hKey, value.pszName, 0, value.dwType, reinterpret_cast<const BYTE*>(value.sData.data()),
+                           static_cast<DWORD>(value.sData.size())),
+            ERROR_SUCCESS)
             << value.pszName;
     }
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
@@ -123,8 +124,9 @@ TEST_F(RegistryTest, ValuesOfEveryKindComeBackAsTheyWereSet)
         const std::string sData = Query(hKey, value.pszName, &dwType);
         if (value.bStringWithoutZero)
         {
-            WX_STANDIN_DIFFERS("a REG_SZ stored without its terminating zero: the stand-in gives back the bytes as "
-                               "stored; Wine adds the zero when it reads it through the ANSI functions")
+            WX_STANDIN_DIFFERS(
+                "a REG_SZ stored without its terminating zero: the stand-in gives back the bytes as "
+                "stored; Wine adds the zero when it reads it through the ANSI functions")
             {
                 EXPECT_EQ(sData, value.sData) << value.pszName;
             }
@@ -220,16 +222,21 @@ TEST_F(RegistryTest, NonAsciiNamesAndStringsAreUtf8InTheFile)
     if (GetACP() != 1252)
         GTEST_SKIP() << "needs the process code page 1252";
     HKEY hKey = Create("Software\\Caf\xe9");
-    SetString(hKey, "\xc4rger", "Gr\xfc\xdf" "e");
+    SetString(hKey, "\xc4rger",
+              "Gr\xfc\xdf"
+              "e");
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
     WX_STANDIN_DIFFERS(k_pszOwnFile)
     {
-        EXPECT_NE(ReadAll(m_sFile).find("[HKEY_CURRENT_USER\\Software\\Caf\u00e9]\n\"\u00c4rger\"=\"Gr\u00fc\u00dfe\"\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            ReadAll(m_sFile).find("[HKEY_CURRENT_USER\\Software\\Caf\u00e9]\n\"\u00c4rger\"=\"Gr\u00fc\u00dfe\"\n"),
+            std::string::npos);
     }
     // Case is ignored beyond ASCII too.
     ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, "SOFTWARE\\CAF\xc9", &hKey), ERROR_SUCCESS);
-    EXPECT_EQ(Query(hKey, "\xe4RGER"), std::string("Gr\xfc\xdf" "e\0", 6));
+    EXPECT_EQ(Query(hKey, "\xe4RGER"), std::string("Gr\xfc\xdf"
+                                                   "e\0",
+                                                   6));
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
 }
 
@@ -239,7 +246,7 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFoundAndWriteNothing)
     EXPECT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Nobody", &hKey), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(hKey, nullptr);
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Nobody", 0, KEY_READ, &hKey), ERROR_FILE_NOT_FOUND);
-    struct stat st{};
+    struct stat st = {};
     EXPECT_NE(stat(m_sFile.c_str(), &st), 0);
 
     hKey = Create("Software\\Somebody");
@@ -248,8 +255,9 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFoundAndWriteNothing)
     DWORD cbField = 4;
     EXPECT_EQ(RegQueryValueExA(hKey, "iQuality", nullptr, &dwType, reinterpret_cast<BYTE*>(&dwField), &cbField),
               ERROR_FILE_NOT_FOUND);
-    WX_STANDIN_DIFFERS("the type of a value that is not there: the stand-in leaves the caller's variable alone; "
-                       "Win32 (as Wine shows it) sets it to 0")
+    WX_STANDIN_DIFFERS(
+        "the type of a value that is not there: the stand-in leaves the caller's variable alone; "
+        "Win32 (as Wine shows it) sets it to 0")
     {
         EXPECT_EQ(dwType, 77u);
     }
@@ -410,7 +418,8 @@ TEST_F(RegistryTest, DeletingAValueRemovesItsLine)
     WX_STANDIN_DIFFERS(k_pszOwnFile)
     {
         EXPECT_EQ(ReadAll(m_sFile),
-                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Del]\n\"b\"=dword:00000002\n\n");
+                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Del]\n\"b\"=dword:"
+                  "00000002\n\n");
     }
 }
 

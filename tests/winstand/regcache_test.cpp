@@ -219,10 +219,8 @@ TEST_F(RegistryCacheTest, EveryChangeByOthersIsSeen)
          "2"},
         // Where file times come from a coarse clock, both writes fall into one tick of it and
         // the file keeps its size and times: the document of so recent a file is read again.
-        {"rewritten in place, same length, at once",
-         [&](const std::string& sFile) { WriteAll(sFile, sTwo); }, "2"},
-        {"removed", [](const std::string& sFile) { ASSERT_EQ(unlink(sFile.c_str()), 0); },
-         "error 2"},
+        {"rewritten in place, same length, at once", [&](const std::string& sFile) { WriteAll(sFile, sTwo); }, "2"},
+        {"removed", [](const std::string& sFile) { ASSERT_EQ(unlink(sFile.c_str()), 0); }, "error 2"},
     };
     for (const auto& testCase : aCases)
     {

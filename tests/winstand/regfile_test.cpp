@@ -123,19 +123,31 @@ TEST_F(RegistryFileTest, ReadsAHandWrittenFileAndKeepsWhatItDoesNotChange)
     ASSERT_EQ(SetDword(pszKey, "EBITRATEMODE", 4), ERROR_SUCCESS);
     ASSERT_EQ(SetDword(pszKey, "iVBR", 5), ERROR_SUCCESS);
     std::string sExpected;
-    for (const auto& sLine : {std::string("REGEDIT4"), std::string(""), std::string("; settings copied from the old machine"),
+    for (const auto& sLine : {std::string("REGEDIT4"),
+                              std::string(""),
+                              std::string("; settings copied from the old machine"),
                               std::string("[HKEY_CURRENT_USER\\Software\\Host\\Second\\Ruro RE3 Zurirer]"),
-                              std::string("\"iQuality\"=dword:00000002"), std::string("  \"iCBR\" = DWORD:C0  "),
-                              std::string("\"ChannelMode\"=dword:123456789"), std::string("\"Blob\"=hex:01,02,\\\n   03 , 04"),
+                              std::string("\"iQuality\"=dword:00000002"),
+                              std::string("  \"iCBR\" = DWORD:C0  "),
+                              std::string("\"ChannelMode\"=dword:123456789"),
+                              std::string("\"Blob\"=hex:01,02,\\\n   03 , 04"),
                               std::string("\"Text\"=\"tab\there \\\\ \\\"q\\\" \\n\""),
-                              std::string("garbage that means nothing"), std::string("\"eBitrateMode\"=dword:00000001"),
-                              std::string("@=\"default\""), std::string("\"Gone\"=-"), std::string(""),
-                              std::string("[HKEY_LOCAL_MACHINE\\Software\\Host]"), std::string("\"iVBR\"=dword:00000009"),
-                              std::string(""), std::string("[-HKEY_CURRENT_USER\\Software\\Removed]"),
-                              std::string("\"iVBR\"=dword:00000008"), std::string(""),
+                              std::string("garbage that means nothing"),
+                              std::string("\"eBitrateMode\"=dword:00000001"),
+                              std::string("@=\"default\""),
+                              std::string("\"Gone\"=-"),
+                              std::string(""),
+                              std::string("[HKEY_LOCAL_MACHINE\\Software\\Host]"),
+                              std::string("\"iVBR\"=dword:00000009"),
+                              std::string(""),
+                              std::string("[-HKEY_CURRENT_USER\\Software\\Removed]"),
+                              std::string("\"iVBR\"=dword:00000008"),
+                              std::string(""),
                               std::string("[HKEY_CURRENT_USER\\Software\\Host\\Second\\Ruro RE3 Zurirer]"),
-                              std::string("\"eBitrateMode\"=dword:00000004"), std::string("\"iVBR\"=dword:00000005"),
-                              std::string("\"Unterminated\"=\"no end"), std::string("\"BadHex\"=hex:zz")})
+                              std::string("\"eBitrateMode\"=dword:00000004"),
+                              std::string("\"iVBR\"=dword:00000005"),
+                              std::string("\"Unterminated\"=\"no end"),
+                              std::string("\"BadHex\"=hex:zz")})
         sExpected += sLine + "\n";
     EXPECT_EQ(ReadAll(m_sFile), sExpected);
 }
@@ -145,19 +157,21 @@ TEST_F(RegistryFileTest, ReadsAHandWrittenFileAndKeepsWhatItDoesNotChange)
 // what follows keeps its meaning when values are added after it.
 TEST_F(RegistryFileTest, ContinuationOntoNothingEndsTheValue)
 {
-    WriteAll(m_sFile, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\C]\n"
-                      "\"a\"=hex:01,\\\n\n"
-                      "\"b\"=hex:02,\\\n\"c\"=dword:3\n"
-                      "\"d\"=hex:04,\\");
+    WriteAll(m_sFile,
+             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\C]\n"
+             "\"a\"=hex:01,\\\n\n"
+             "\"b\"=hex:02,\\\n\"c\"=dword:3\n"
+             "\"d\"=hex:04,\\");
     EXPECT_EQ(Query("Software\\C", "a"), "\x01");
     EXPECT_EQ(Query("Software\\C", "b"), "\x02");
     EXPECT_EQ(Query("Software\\C", "c"), Dword(3));
     EXPECT_EQ(Query("Software\\C", "d"), "\x04");
     ASSERT_EQ(SetDword("Software\\C", "e", 5), ERROR_SUCCESS);
-    EXPECT_EQ(ReadAll(m_sFile), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\C]\n"
-                                "\"a\"=hex:01\n\n"
-                                "\"b\"=hex:02\n\"c\"=dword:3\n"
-                                "\"d\"=hex:04\n\"e\"=dword:00000005\n");
+    EXPECT_EQ(ReadAll(m_sFile),
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\C]\n"
+              "\"a\"=hex:01\n\n"
+              "\"b\"=hex:02\n\"c\"=dword:3\n"
+              "\"d\"=hex:04\n\"e\"=dword:00000005\n");
     EXPECT_EQ(Query("Software\\C", "d"), "\x04");
     EXPECT_EQ(Query("Software\\C", "e"), Dword(5));
 }
@@ -189,12 +203,13 @@ TEST_F(RegistryFileTest, ReadsAUnicodeExportOfWindows)
 
     // Saved again, it becomes a REGEDIT4 file in UTF-8.
     ASSERT_EQ(SetDword("Software\\Host", "iVBR", 4), ERROR_SUCCESS);
-    EXPECT_EQ(ReadAll(m_sFile), "REGEDIT4\n\n"
-                                "[HKEY_CURRENT_USER\\Software\\Host]\n"
-                                "\"Name\"=\"Caf\u00e9\"\n"
-                                "\"Folder\"=hex(2):25,54,45,4d,50,25,00\n"
-                                "\"iCBR\"=dword:000000c0\n"
-                                "\"iVBR\"=dword:00000004\n");
+    EXPECT_EQ(ReadAll(m_sFile),
+              "REGEDIT4\n\n"
+              "[HKEY_CURRENT_USER\\Software\\Host]\n"
+              "\"Name\"=\"Caf\u00e9\"\n"
+              "\"Folder\"=hex(2):25,54,45,4d,50,25,00\n"
+              "\"iCBR\"=dword:000000c0\n"
+              "\"iVBR\"=dword:00000004\n");
 }
 
 TEST_F(RegistryFileTest, SeesChangesOfOtherProcessesAndKeysTheyRemoved)
@@ -302,23 +317,23 @@ TEST_F(RegistryFileTest, ChangesReplaceTheFileAndLeaveNoTemporaryFile)
 {
     ASSERT_EQ(SetDword("Software\\Atomic", "a", 1), ERROR_SUCCESS);
     const std::string sBefore = ReadAll(m_sFile);
-    struct stat stBefore{};
+    struct stat stBefore = {};
     ASSERT_EQ(stat(m_sFile.c_str(), &stBefore), 0);
     ASSERT_EQ(chmod(m_sFile.c_str(), 0640), 0);
     std::ifstream reader(m_sFile, std::ios::binary);  // a reader of the old file
 
     ASSERT_EQ(SetDword("Software\\Atomic", "b", 2), ERROR_SUCCESS);
-    struct stat stAfter{};
+    struct stat stAfter = {};
     ASSERT_EQ(stat(m_sFile.c_str(), &stAfter), 0);
-    EXPECT_NE(stAfter.st_ino, stBefore.st_ino);   // a new file took the name
-    EXPECT_EQ(stAfter.st_mode & 07777, 0640u);    // with the old one's permissions
+    EXPECT_NE(stAfter.st_ino, stBefore.st_ino);  // a new file took the name
+    EXPECT_EQ(stAfter.st_mode & 07777, 0640u);   // with the old one's permissions
     std::string sOld((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(sOld, sBefore);                     // the reader still has the old text, whole
+    EXPECT_EQ(sOld, sBefore);  // the reader still has the old text, whole
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"hkcu.reg", "hkcu.reg.lock"}));
 
     // Setting a value to what it is already leaves the file alone.
     ASSERT_EQ(SetDword("Software\\Atomic", "b", 2), ERROR_SUCCESS);
-    struct stat stSame{};
+    struct stat stSame = {};
     ASSERT_EQ(stat(m_sFile.c_str(), &stSame), 0);
     EXPECT_EQ(stSame.st_ino, stAfter.st_ino);
 }
@@ -342,7 +357,7 @@ TEST(RegistryLocationTest, WithoutWexaHkcuTheFileIsInTheConfigurationFolder)
     EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
     EXPECT_EQ(ReadAll(scratch / "config/wexa/hkcu.reg"),
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Located]\n\n");
-    struct stat st{};
+    struct stat st = {};
     ASSERT_EQ(stat((scratch / "config/wexa").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }

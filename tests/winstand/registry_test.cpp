@@ -60,11 +60,11 @@ public:
         PutId(header, name);
         while (header.size() % 4 != 0)
             header.push_back(0);
-        Put32(header, 0);                  // data version
-        Put16(header, 0x1030);             // memory flags
+        Put32(header, 0);       // data version
+        Put16(header, 0x1030);  // memory flags
         Put16(header, wLanguage);
-        Put32(header, 0);                  // version
-        Put32(header, 0);                  // characteristics
+        Put32(header, 0);  // version
+        Put32(header, 0);  // characteristics
         const DWORD cbHeader = static_cast<DWORD>(header.size());
         std::memcpy(header.data() + 4, &cbHeader, sizeof cbHeader);
         m_bytes.insert(m_bytes.end(), header.begin(), header.end());
@@ -74,10 +74,7 @@ public:
         return *this;
     }
 
-    std::vector<unsigned char> Bytes() const
-    {
-        return m_bytes;
-    }
+    std::vector<unsigned char> Bytes() const { return m_bytes; }
 
 private:
     static void Put16(std::vector<unsigned char>& out, WORD w)
@@ -109,7 +106,8 @@ private:
 std::string_view BytesOf(HMODULE hModule, HRSRC hRes)
 {
     const void* p = LockResource(LoadResource(hModule, hRes));
-    return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), SizeofResource(hModule, hRes));
+    return p == nullptr ? std::string_view()
+                        : std::string_view(static_cast<const char*>(p), SizeofResource(hModule, hRes));
 }
 
 // A string block with entry 0 "Hi" and an entry 1 whose length runs past the block.
@@ -256,8 +254,8 @@ struct SLanguageCase
 {
     const char* pszLocale;
     WORD wName;
-    int iLanguage;                 // FindResourceExA's language, or -1 for FindResourceA
-    const char* pszExpected;       // the chosen resource's bytes, or null for none
+    int iLanguage;            // FindResourceExA's language, or -1 for FindResourceA
+    const char* pszExpected;  // the chosen resource's bytes, or null for none
 };
 
 TEST(ResourceLanguages, ChosenAsWindowsChoosesThem)

@@ -162,15 +162,15 @@ TEST_F(RegistrySafetyTest, SaveRemovesOnlyTemporaryFilesWhoseWriterIsGone)
         const char* pszName;
         bool bRemoved;
     } aCases[] = {
-        {"hkcu.reg.Gone42.tmp", true},      // unlocked: its writer is gone
-        {"hkcu.reg.Held42.tmp", false},     // its writer still holds it
-        {"hkcu.reg.backup", false},         // the user's own copy
-        {"hkcu.reg.Gone4.tmp", false},      // five random characters
-        {"hkcu.reg.Gone423.tmp", false},    // seven
-        {"hkcu.reg.Gone-4.tmp", false},     // not of mkostemps' alphabet
-        {"other.reg.Gone42.tmp", false},    // another file's
-        {"hkcu.reg.Dir042.tmp", false},     // a folder
-        {"hkcu.reg.Lnk042.tmp", false},     // a symbolic link, which is not followed either
+        {"hkcu.reg.Gone42.tmp", true},    // unlocked: its writer is gone
+        {"hkcu.reg.Held42.tmp", false},   // its writer still holds it
+        {"hkcu.reg.backup", false},       // the user's own copy
+        {"hkcu.reg.Gone4.tmp", false},    // five random characters
+        {"hkcu.reg.Gone423.tmp", false},  // seven
+        {"hkcu.reg.Gone-4.tmp", false},   // not of mkostemps' alphabet
+        {"other.reg.Gone42.tmp", false},  // another file's
+        {"hkcu.reg.Dir042.tmp", false},   // a folder
+        {"hkcu.reg.Lnk042.tmp", false},   // a symbolic link, which is not followed either
     };
     for (const auto& testCase : aCases)
     {
@@ -217,8 +217,8 @@ TEST_F(RegistrySafetyTest, LockHeldByAnotherProcessFailsChangesAfterTheWait)
                                         SetDword("Software\\Busy\\New", "a", 2)};
         },
         3);
-    EXPECT_EQ(results, (std::vector<LSTATUS>{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION,
-                                             ERROR_SHARING_VIOLATION}));
+    EXPECT_EQ(results,
+              (std::vector<LSTATUS>{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION}));
     EXPECT_EQ(Query("Software\\Busy", "a"), "1");
     EXPECT_EQ(ReadAll(m_sFile), sBefore);
 
@@ -281,7 +281,7 @@ TEST_F(RegistrySafetyTest, PathThatIsNoRegularFileIsRefusedWithoutWaiting)
         else
             EXPECT_EQ(results, (std::vector<LSTATUS>{ERROR_CANTREAD, ERROR_CANTREAD}));
         EXPECT_EQ(EntriesOf(scratch.Path()), before);
-        struct stat st{};
+        struct stat st = {};
         ASSERT_EQ(stat(bFileReadable ? (sFile + ".lock").c_str() : sFile.c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
@@ -326,7 +326,7 @@ TEST_F(RegistrySafetyTest, LinkedFileStaysALinkAndItsTargetGetsTheValues)
         ASSERT_EQ(SetDword("Software\\Linked", "new", 9), ERROR_SUCCESS);
         for (const auto& [sLink, sText] : links)
         {
-            struct stat st{};
+            struct stat st = {};
             ASSERT_EQ(lstat(sLink.c_str(), &st), 0);
             EXPECT_TRUE(S_ISLNK(st.st_mode)) << sLink;
             EXPECT_EQ(std::filesystem::read_symlink(sLink).string(), sText);
@@ -334,7 +334,7 @@ TEST_F(RegistrySafetyTest, LinkedFileStaysALinkAndItsTargetGetsTheValues)
         const std::string sText = ReadAll(sTarget);
         EXPECT_NE(sText.find("\"new\"=dword:00000009\n"), std::string::npos) << sText;
         EXPECT_EQ(sText.find("\"old\"=dword:00000007\n") != std::string::npos, testCase.bTargetExists) << sText;
-        struct stat st{};
+        struct stat st = {};
         ASSERT_EQ(stat(sTarget.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, testCase.bTargetExists ? 0640u : 0600u);
         EXPECT_EQ(EntriesOf(scratch / "real"), (std::vector<std::string>{"hkcu.reg", "hkcu.reg.lock"}));

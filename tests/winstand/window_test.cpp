@@ -175,8 +175,9 @@ TEST_F(WindowTest, ChildrenComeInCreationOrder)
     EXPECT_EQ(GetDlgCtrlID(children[3]), 103);
     SetLastError(0);
     EXPECT_EQ(GetDlgItem(parent, 999), nullptr);
-    WX_STANDIN_DIFFERS("GetDlgItem without such a child: the stand-in sets ERROR_CONTROL_ID_NOT_FOUND; Wine "
-                       "leaves the last error alone")
+    WX_STANDIN_DIFFERS(
+        "GetDlgItem without such a child: the stand-in sets ERROR_CONTROL_ID_NOT_FOUND; Wine "
+        "leaves the last error alone")
     {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CONTROL_ID_NOT_FOUND));
     }
@@ -288,8 +289,9 @@ TEST_F(WindowTest, CreationErrors)
 {
     SetLastError(0);
     EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    WX_STANDIN_DIFFERS("a class that no one registered: the stand-in fails with ERROR_CANNOT_FIND_WND_CLASS as "
-                       "Windows does; Wine with ERROR_CLASS_DOES_NOT_EXIST")
+    WX_STANDIN_DIFFERS(
+        "a class that no one registered: the stand-in fails with ERROR_CANNOT_FIND_WND_CLASS as "
+        "Windows does; Wine with ERROR_CLASS_DOES_NOT_EXIST")
     {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
     }
@@ -355,8 +357,9 @@ TEST_F(WindowTest, DestroyWindowInsideItsOwnDestructionIsHarmless)
     SetHook([&](HWND h, UINT uMsg, WPARAM, LPARAM, LRESULT&) {
         if (uMsg == WM_DESTROY || uMsg == WM_NCDESTROY)
         {
-            WX_STANDIN_DIFFERS("DestroyWindow of a window whose destruction has begun: the stand-in lets it "
-                               "succeed and do nothing more; Wine starts the destruction over")
+            WX_STANDIN_DIFFERS(
+                "DestroyWindow of a window whose destruction has begun: the stand-in lets it "
+                "succeed and do nothing more; Wine starts the destruction over")
             {
                 EXPECT_TRUE(DestroyWindow(h));
             }
@@ -404,9 +407,10 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
          [](HWND h) {
              char b[8] = "x";
              bool bNothing = true;
-             WX_STANDIN_DIFFERS("GetWindowTextA with a bad handle: the stand-in gives 0 and an empty buffer; Wine "
-                                "leaves the buffer alone, and reads some text when the handle's low word names a "
-                                "live window")
+             WX_STANDIN_DIFFERS(
+                 "GetWindowTextA with a bad handle: the stand-in gives 0 and an empty buffer; Wine "
+                 "leaves the buffer alone, and reads some text when the handle's low word names a "
+                 "live window")
              {
                  bNothing = GetWindowTextA(h, b, 8) == 0 && b[0] == 0;
              }
@@ -447,8 +451,9 @@ TEST_F(WindowTest, StaleAndForeignHandlesFailWithoutHarm)
         {
             SetLastError(0);
             EXPECT_TRUE(call(h)) << pszName;
-            WX_STANDIN_DIFFERS("a bad window handle: the stand-in fails every call with ERROR_INVALID_WINDOW_HANDLE, "
-                               "as Windows does; Wine leaves other codes from some calls")
+            WX_STANDIN_DIFFERS(
+                "a bad window handle: the stand-in fails every call with ERROR_INVALID_WINDOW_HANDLE, "
+                "as Windows does; Wine leaves other codes from some calls")
             {
                 EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << pszName;
             }
@@ -502,8 +507,9 @@ TEST_F(WindowTest, ClassRegistrationRules)
     ASSERT_NE(hByAtom, nullptr);
     DestroyWindow(hByAtom);
     // A local class belongs to its instance.
-    WX_STANDIN_DIFFERS("a window made with no instance handle: the stand-in looks only at the classes of no "
-                       "instance; Wine also finds a local class of another instance")
+    WX_STANDIN_DIFFERS(
+        "a window made with no instance handle: the stand-in looks only at the classes of no "
+        "instance; Wine also finds a local class of another instance")
     {
         EXPECT_EQ(CreateWindowExA(0, "WinStandRules", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
                   nullptr);
@@ -727,8 +733,9 @@ TEST_F(WindowTest, ClicksToggleAutomaticButtonsAndNotifyTheParent)
 
     EnableWindow(hCheck, FALSE);
     Log().clear();
-    WX_STANDIN_DIFFERS("BM_CLICK on a disabled check box: the stand-in ignores it as a user's click would be; "
-                       "Wine toggles the box and notifies the parent")
+    WX_STANDIN_DIFFERS(
+        "BM_CLICK on a disabled check box: the stand-in ignores it as a user's click would be; "
+        "Wine toggles the box and notifies the parent")
     {
         SendMessageA(hCheck, BM_CLICK, 0, 0);
         EXPECT_EQ(check(hCheck), BST_UNCHECKED);

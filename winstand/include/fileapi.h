@@ -92,8 +92,8 @@ WINSTAND_API BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumber
 // of all ones fails with ERROR_INVALID_PARAMETER); a read of some bytes at or past the
 // end of the file then fails with ERROR_HANDLE_EOF and Internal 0xC0000011 (end of file),
 // the file pointer moved to the offset all the same.
-WINSTAND_API BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
-                                  LPOVERLAPPED lpOverlapped);
+WINSTAND_API BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                                  LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped);
 
 // Without lpDistanceToMoveHigh the distance is a signed 32-bit value and a new position
 // beyond 4 GiB - 1 fails (ERROR_INVALID_PARAMETER); with it the two form a signed 64-bit

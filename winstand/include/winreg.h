@@ -105,10 +105,9 @@ WINSTAND_API LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOp
 WINSTAND_API LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 // lpSubKey must not be null nor begin with a backslash (ERROR_BAD_PATHNAME). lpClass
 // and lpSecurityAttributes have no effect; REG_OPTION_VOLATILE is not provided.
-WINSTAND_API LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
-                                            DWORD dwOptions, REGSAM samDesired,
-                                            const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
-                                            LPDWORD lpdwDisposition);
+WINSTAND_API LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                                            REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes,
+                                            PHKEY phkResult, LPDWORD lpdwDisposition);
 // A null or empty lpValueName is the key's default value. With lpData null, *lpcbData
 // receives the size. A buffer too small gives ERROR_MORE_DATA with the size needed in
 // *lpcbData and copies nothing; a missing value is ERROR_FILE_NOT_FOUND.

@@ -184,8 +184,8 @@ WINSTAND_API int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCoun
 // ---------------------------------------------------------------------------
 // Windows
 
-WINSTAND_API HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
-                                         int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+WINSTAND_API HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
+                                         int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                                          HINSTANCE hInstance, LPVOID lpParam);
 #define CreateWindowA(cls, name, style, x, y, w, h, parent, menu, inst, param) \
     CreateWindowExA(0L, cls, name, style, x, y, w, h, parent, menu, inst, param)
@@ -306,8 +306,7 @@ WINSTAND_API BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 
 WINSTAND_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 WINSTAND_API LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                                            LPARAM lParam);
+WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001

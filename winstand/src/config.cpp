@@ -42,7 +42,7 @@ std::string ConfigFolder()
 
 bool MakeFolders(const std::string& sPath)
 {
-    struct stat st{};
+    struct stat st = {};
     if (stat(sPath.c_str(), &st) == 0)
     {
         if (S_ISDIR(st.st_mode))

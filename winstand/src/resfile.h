@@ -39,10 +39,10 @@ struct SResRecord
 enum class EParse
 {
     ok,
-    truncated,      // a header or its data runs past the end of the bytes
-    badHeader,      // a header size too small for its fields, or not a multiple of 4
-    badId,          // a type or name without its terminating NUL, or empty
-    duplicate,      // two resources with the same type, name and language
+    truncated,  // a header or its data runs past the end of the bytes
+    badHeader,  // a header size too small for its fields, or not a multiple of 4
+    badId,      // a type or name without its terminating NUL, or empty
+    duplicate,  // two resources with the same type, name and language
 };
 
 // What a lookup found, or the first thing it did not find.
@@ -83,10 +83,7 @@ public:
     // The record whose header begins at that offset, or null.
     const SResRecord* RecordAt(size_t offHeader) const;
 
-    const std::vector<SResRecord>& Records() const
-    {
-        return m_aRecords;
-    }
+    const std::vector<SResRecord>& Records() const { return m_aRecords; }
 
 private:
     std::vector<SResRecord> m_aRecords;  // in file order, so by ascending offset

@@ -30,7 +30,7 @@ std::string FromHex(const std::string& sHex)
 std::string CheckerName(const std::string& sProgram)
 {
     static const std::map<std::string, std::string> k_packages = {
-        {"ffprobe", "ffmpeg"},  {"ffmpeg", "ffmpeg"},       {"mpg123", "mpg123"},
+        {"ffprobe", "ffmpeg"},  {"ffmpeg", "ffmpeg"},      {"mpg123", "mpg123"},
         {"script", "bsdutils"}, {"setpriv", "util-linux"}, {"unshare", "util-linux"},
     };
     const auto it = k_packages.find(sProgram);
@@ -107,9 +107,10 @@ double SProbe::AudioDuration() const
 SProbe Probe(const fs::path& path)
 {
     SProbe probe;
-    const SRun run = RunProgram({"ffprobe", "-v", "error", "-show_entries",
-                          "stream=codec_name,sample_rate,channels,channel_layout,bit_rate,start_time,duration:format=duration",
-                          "-of", "flat", path.string()});
+    const SRun run = RunProgram(
+        {"ffprobe", "-v", "error", "-show_entries",
+         "stream=codec_name,sample_rate,channels,channel_layout,bit_rate,start_time,duration:format=duration", "-of",
+         "flat", path.string()});
     probe.iExit = run.iExit;
     probe.sErr = run.sErr;
     // Lines such as streams.stream.0.sample_rate="32000" and format.duration="7.848000".
@@ -217,13 +218,12 @@ bool ReadFrames(const fs::path& path, std::vector<SFrameHeader>& aFrames, std::s
         h.iBitrate = h.iVersion == 10 ? k_aBitrates1[iBitrateIndex] : k_aBitrates2[iBitrateIndex];
         h.iSampleRate = k_aRates1[iRateIndex] / (h.iVersion == 10 ? 1 : h.iVersion == 20 ? 2 : 4);
         const size_t nCoefficient = h.iVersion == 10 ? 144000 : 72000;
-        h.length = nCoefficient * static_cast<size_t>(h.iBitrate) / static_cast<size_t>(h.iSampleRate) +
-                   (h.bPadding ? 1 : 0);
+        h.length =
+            nCoefficient * static_cast<size_t>(h.iBitrate) / static_cast<size_t>(h.iSampleRate) + (h.bPadding ? 1 : 0);
         // The Xing/Info frame starts its data after the side information.
         const size_t nSide = h.iVersion == 10 ? (h.iMode == 3 ? 17 : 32) : (h.iMode == 3 ? 9 : 17);
         const size_t at = pos + 4 + (h.bCRC ? 2 : 0) + nSide;
-        if (at + 4 <= nAudio &&
-            (std::memcmp(&aBytes[at], "Xing", 4) == 0 || std::memcmp(&aBytes[at], "Info", 4) == 0))
+        if (at + 4 <= nAudio && (std::memcmp(&aBytes[at], "Xing", 4) == 0 || std::memcmp(&aBytes[at], "Info", 4) == 0))
             h.bInfoFrame = true;
         if (pos + h.length > nAudio)
         {

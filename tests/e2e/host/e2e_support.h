@@ -37,11 +37,11 @@ std::vector<std::string> Lines(const std::string& s);
 
 struct SSignal
 {
-    int iFormat;        // libsndfile SF_FORMAT_ value
+    int iFormat;  // libsndfile SF_FORMAT_ value
     int iRate;
     int iChannels;
     double dSeconds;
-    double dFrequency = 1000.0;  // a sine in every channel
+    double dFrequency = 1000.0;                           // a sine in every channel
     std::vector<std::pair<int, std::string>> aTags = {};  // SF_STR_ values
 };
 // Writes the signal; false with a message in sError.
@@ -72,13 +72,13 @@ struct SFrameHeader
 {
     size_t offset = 0;
     size_t length = 0;
-    int iVersion = 0;       // 10 (MPEG-1), 20 (MPEG-2), 25 (MPEG-2.5)
-    int iBitrate = 0;       // kbit/s
+    int iVersion = 0;  // 10 (MPEG-1), 20 (MPEG-2), 25 (MPEG-2.5)
+    int iBitrate = 0;  // kbit/s
     int iSampleRate = 0;
-    bool bCRC = false;      // protected by a CRC
+    bool bCRC = false;  // protected by a CRC
     bool bPadding = false;
     bool bPrivate = false;
-    int iMode = 0;          // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    int iMode = 0;  // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     bool bCopyright = false;
     bool bOriginal = false;
     bool bInfoFrame = false;  // the encoder's Xing/Info frame

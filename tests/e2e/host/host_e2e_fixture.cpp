@@ -38,8 +38,7 @@ TEnvironment HostE2ETest::HostEnvironment(const TEnvironment& env) const
     return allEnv;
 }
 
-SRun HostE2ETest::Shell(const std::string& sScript, const std::vector<std::string>& args,
-                        const TEnvironment& env) const
+SRun HostE2ETest::Shell(const std::string& sScript, const std::vector<std::string>& args, const TEnvironment& env) const
 {
     std::vector<std::string> argv = {"/bin/sh", "-c", sScript, "sh"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -90,8 +89,8 @@ void HostE2ETest::ExpectCleanMp3(const fs::path& path, double dSeconds, int iRat
         EXPECT_EQ(mpg123.sErr.find(pszWord), std::string::npos) << mpg123.sErr;
 
     // A full decode, checking the CRC of frames that have one.
-    const SRun ffmpeg = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-err_detect", "crccheck", "-i", path.string(),
-                             "-f", "null", "-"});
+    const SRun ffmpeg = RunProgram(
+        {"ffmpeg", "-nostdin", "-v", "error", "-err_detect", "crccheck", "-i", path.string(), "-f", "null", "-"});
     EXPECT_EQ(ffmpeg.iExit, 0);
     EXPECT_EQ(ffmpeg.sErr, "");
 }

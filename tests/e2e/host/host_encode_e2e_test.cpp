@@ -133,13 +133,23 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
     const SCase aCases[] = {
         {{"--title", "Title", "--artist", "Artist", "--album", "Album", "--year", "1999", "--genre", "rock",
           "--comment", "A comment", "--track", "5"},
-         {{"title", "Title"}, {"artist", "Artist"}, {"album", "Album"}, {"year", "1999"}, {"genre", "Rock"},
-          {"comment", "A comment"}, {"track", "5"}}},
+         {{"title", "Title"},
+          {"artist", "Artist"},
+          {"album", "Album"},
+          {"year", "1999"},
+          {"genre", "Rock"},
+          {"comment", "A comment"},
+          {"track", "5"}}},
         // Fields cut to their widths: 29 of 30 bytes (a zero ends them), 4, 27 of 28.
         {{"--title", s40, "--artist", s40, "--album", s40, "--year", "20245", "--comment", s40, "--genre", "17",
           "--track", "255"},
-         {{"title", std::string(29, 'x')}, {"artist", std::string(29, 'x')}, {"album", std::string(29, 'x')},
-          {"year", "2024"}, {"comment", std::string(27, 'x')}, {"genre", "Rock"}, {"track", "255"}}},
+         {{"title", std::string(29, 'x')},
+          {"artist", std::string(29, 'x')},
+          {"album", std::string(29, 'x')},
+          {"year", "2024"},
+          {"comment", std::string(27, 'x')},
+          {"genre", "Rock"},
+          {"track", "255"}}},
         // Western letters survive in the tag's single bytes; the track the user counts from 1.
         {{"--title", "Caf\xC3\xA9 cr\xC3\xA8me", "--artist", "Bj\xC3\xB6rk", "--genre", "Trance", "--track", "1"},
          {{"title", "Caf\xC3\xA9 cr\xC3\xA8me"}, {"artist", "Bj\xC3\xB6rk"}, {"genre", "Trance"}, {"track", "1"}}},
@@ -163,7 +173,11 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
 TEST_F(HostEncodeTest, TagsDefaultToTheInputsOwnAndOptionsOverrideThem)
 {
     WX_REQUIRE_MUTAGEN();
-    const fs::path in = Input("own.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1.0, 1000.0,
+    const fs::path in = Input("own.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                                           44100,
+                                           2,
+                                           1.0,
+                                           1000.0,
                                            {{SF_STR_TITLE, "Own title"},
                                             {SF_STR_ARTIST, "Own artist"},
                                             {SF_STR_ALBUM, "Own album"},
@@ -266,8 +280,8 @@ TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
     // The module saved its record on the way out: all ten values under the key.
     std::ifstream reg(RegistryFile());
     const std::string sReg((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
-    for (const char* pszValue : {"\"iQuality\"", "\"iCBR\"=dword:000000c0", "\"ChannelMode\"=dword:00000003",
-                                 "\"ePaddingType\""})
+    for (const char* pszValue :
+         {"\"iQuality\"", "\"iCBR\"=dword:000000c0", "\"ChannelMode\"=dword:00000003", "\"ePaddingType\""})
         EXPECT_NE(sReg.find(pszValue), std::string::npos) << pszValue << "\n" << sReg;
 }
 
@@ -287,9 +301,10 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
     EXPECT_EQ(run.sOut, "");
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 4u) << run.sErr;
-    const std::pair<const char*, const char*> aExpected[] = {
-        {"a.mp3: 0:03.0, ", "44100 Hz"}, {"b.mp3: 0:01.0, ", "32000 Hz"},
-        {"c.mp3: 0:02.0, ", "48000 Hz"}, {"d.mp3: 0:00.5, ", "44100 Hz"}};
+    const std::pair<const char*, const char*> aExpected[] = {{"a.mp3: 0:03.0, ", "44100 Hz"},
+                                                             {"b.mp3: 0:01.0, ", "32000 Hz"},
+                                                             {"c.mp3: 0:02.0, ", "48000 Hz"},
+                                                             {"d.mp3: 0:00.5, ", "44100 Hz"}};
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_NE(aLines[i].find(aExpected[i].first), std::string::npos) << aLines[i];
@@ -311,10 +326,10 @@ TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
     EXPECT_EQ(run.sErr.find('\x1b'), std::string::npos) << run.sErr;
     EXPECT_EQ(Lines(run.sErr).size(), 1u) << run.sErr;
     // On a terminal (script gives the program one): a line redrawn in place up to done.
-    const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode '" + in.string() + "' -o '" +
-                                 (Dir() / "tty.mp3").string() + "'";
+    const std::string sCommand =
+        std::string("'") + WX_HOST_BINARY + "' encode '" + in.string() + "' -o '" + (Dir() / "tty.mp3").string() + "'";
     run = RunProgram({"script", "-qfec", sCommand, "/dev/null"},
-              {{"WEXA_HKCU", RegistryFile().string()}, {"COLUMNS", "80"}});
+                     {{"WEXA_HKCU", RegistryFile().string()}, {"COLUMNS", "80"}});
     ASSERT_EQ(run.iExit, 0) << run.sOut;
     EXPECT_NE(run.sOut.find("long.wav"), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("\x1b[1A\r"), std::string::npos) << run.sOut;

@@ -74,8 +74,8 @@ TEST_F(HostFailureTest, OutputThatAnotherProgramHoldsIsLeftAlone)
         std::replace(s.begin(), s.end(), '/', '\\');
         return s;
     }();
-    HANDLE hBusy = CreateFileA(sWindowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hBusy =
+        CreateFileA(sWindowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(hBusy, INVALID_HANDLE_VALUE);
     DWORD dwWritten = 0;
     ASSERT_TRUE(WriteFile(hBusy, "theirs", 6, &dwWritten, nullptr));
@@ -96,10 +96,10 @@ TEST_F(HostFailureTest, FileThatCannotBeWrittenToTheEndIsRemoved)
     const fs::path in = Input("long.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 10.0});
     const fs::path out = Dir() / "long.mp3";
     const SRun run = RunProgram({"sh", "-c", "trap '' XFSZ; ulimit -f 80; exec \"$@\"", "sh", WX_HOST_BINARY, "encode",
-                          in.string(), "-o", out.string()},
-                         {{"WEXA_HKCU", RegistryFile().string()}});
-    ExpectOneLineFailure(run, "long.wav: cannot write to output file '" + out.string() +
-                                  "': the file would pass the file size limit");
+                                 in.string(), "-o", out.string()},
+                                {{"WEXA_HKCU", RegistryFile().string()}});
+    ExpectOneLineFailure(
+        run, "long.wav: cannot write to output file '" + out.string() + "': the file would pass the file size limit");
     EXPECT_FALSE(fs::exists(out));
     // Nor the temporary file it was written to.
     for (const fs::directory_entry& entry : fs::directory_iterator(Dir()))

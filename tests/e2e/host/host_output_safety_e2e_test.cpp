@@ -154,9 +154,8 @@ TEST_F(OutputSafetyTest, KeepPartialWritesWhatCouldBeDecoded)
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 2u) << run.sErr;
-    EXPECT_EQ(aLines[0].rfind("di3vud-host: warning: " + wav.string() + ": the input is cut short: it ends at 0:01.0",
-                              0),
-              0u)
+    EXPECT_EQ(
+        aLines[0].rfind("di3vud-host: warning: " + wav.string() + ": the input is cut short: it ends at 0:01.0", 0), 0u)
         << aLines[0];
     EXPECT_EQ(aLines[1].rfind(out.string() + ": 0:01.0, ", 0), 0u) << aLines[1];
     ExpectCleanMp3(out, 1.0, 44100);
@@ -327,7 +326,9 @@ TEST_F(OutputSafetyTest, ExistingFileIsReplacedOnlyWithConsent)
              "' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)",
          false},
         {{"-n"}, 0, "di3vud-host: " + input.string() + ": '" + out.string() + "' exists; it is left as it is", false},
-        {{"--no-overwrite"}, 0, "di3vud-host: " + input.string() + ": '" + out.string() + "' exists; it is left as it is",
+        {{"--no-overwrite"},
+         0,
+         "di3vud-host: " + input.string() + ": '" + out.string() + "' exists; it is left as it is",
          false},
         {{"-y"}, 0, "", true},
         {{"--overwrite"}, 0, "", true},
@@ -340,8 +341,8 @@ TEST_F(OutputSafetyTest, ExistingFileIsReplacedOnlyWithConsent)
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         EXPECT_EQ(run.iExit, c.iExit) << run.sErr;
-        EXPECT_EQ(MessageLines(run), c.sMessage.empty() ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{c.sMessage});
+        EXPECT_EQ(MessageLines(run),
+                  c.sMessage.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sMessage});
         if (c.bReplaced)
             ExpectCleanMp3(out, 1.0, 44100);
         else
@@ -374,9 +375,9 @@ TEST_F(OutputSafetyTest, TerminalAsksOncePerExistingFile)
         fs::remove(outDir / "c.mp3");
         Older(outDir / "a.mp3");
         Older(outDir / "b.mp3");
-        const SRun run = RunOnTerminal({WX_HOST_BINARY, "encode", a.string(), b.string(), c.string(), "-o",
-                                        outDir.string()},
-                                       HostEnvironment(), "Overwrite? [y/N] ", t.aAnswers);
+        const SRun run =
+            RunOnTerminal({WX_HOST_BINARY, "encode", a.string(), b.string(), c.string(), "-o", outDir.string()},
+                          HostEnvironment(), "Overwrite? [y/N] ", t.aAnswers);
         EXPECT_EQ(run.iExit, 0) << run.sOut;
         for (const fs::path& path : {outDir / "a.mp3", outDir / "b.mp3"})
         {
@@ -409,8 +410,8 @@ TEST_F(OutputSafetyTest, OutputsThatWouldDestroyAnInputStopTheRunBeforeAnythingI
         {{mp3.string()}, "c.mp3: its output '" + mp3.string() + "' would overwrite the input itself"},
         {{wav.string(), "-o", (Dir() / "link.mp3").string()}, "would overwrite the input itself"},
         {{b.string(), (Dir() / "c.wav").string(), mp3.string()}, "would overwrite the input '" + mp3.string() + "'"},
-        {{wav.string(), flac.string()}, "a.flac: its output '" + (Dir() / "a.mp3").string() +
-                                            "' is also the output of " + wav.string()},
+        {{wav.string(), flac.string()},
+         "a.flac: its output '" + (Dir() / "a.mp3").string() + "' is also the output of " + wav.string()},
     };
     for (const auto& c : aCases)
     {
@@ -446,13 +447,15 @@ TEST_F(OutputSafetyTest, StandardOutputCarriesTheMp3AndNothingElse)
         << run.sOut.size() << " bytes on standard output, " << abFile.size() << " in the file";
     EXPECT_EQ(run.sErr, "standard output: 0:02.0, CBR 128 kbit/s, 44100 Hz stereo\n");
 
-    run = Shell(R"("$WX_HOST" encode "$1" -o /dev/stdout | cat > "$2")", {input.string(), (Dir() / "cat.mp3").string()});
+    run =
+        Shell(R"("$WX_HOST" encode "$1" -o /dev/stdout | cat > "$2")", {input.string(), (Dir() / "cat.mp3").string()});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     EXPECT_TRUE(ReadBytes(Dir() / "cat.mp3") == abFile);
     EXPECT_EQ(run.sErr, "/dev/stdout: 0:02.0, CBR 128 kbit/s, 44100 Hz stereo\n");
 
-    run = Shell(R"("$WX_HOST" encode "$1" -o - | ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of flat -)",
-                {input.string()});
+    run = Shell(
+        R"("$WX_HOST" encode "$1" -o - | ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of flat -)",
+        {input.string()});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     EXPECT_NE(run.sOut.find("codec_name=\"mp3\""), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("sample_rate=\"44100\""), std::string::npos) << run.sOut;

@@ -138,8 +138,8 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     while (uStart < text.size())
     {
         const size_t uBreak = text.find('\n', uStart);
-        std::string_view line = text.substr(uStart, uBreak == std::string_view::npos ? text.size() - uStart
-                                                                                     : uBreak - uStart);
+        std::string_view line =
+            text.substr(uStart, uBreak == std::string_view::npos ? text.size() - uStart : uBreak - uStart);
         while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.push_back(line);
@@ -672,9 +672,8 @@ std::vector<CRegDocument::SKeyValues> CRegDocument::Values() const
     {
         if (!section.bCurrentUser)
             continue;
-        auto itKey = std::find_if(keys.begin(), keys.end(), [&](const SKeyValues& known) {
-            return SectionIs(section, known.key);
-        });
+        auto itKey = std::find_if(keys.begin(), keys.end(),
+                                  [&](const SKeyValues& known) { return SectionIs(section, known.key); });
         if (itKey == keys.end())
         {
             keys.push_back({section.key, {}});

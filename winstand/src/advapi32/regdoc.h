@@ -65,8 +65,8 @@ public:
 private:
     struct SEntry
     {
-        std::string sText;    // the lines as read (joined by LF), unless rewritten
-        bool bValue = false;  // a value of the section's key
+        std::string sText;      // the lines as read (joined by LF), unless rewritten
+        bool bValue = false;    // a value of the section's key
         bool bRewrite = false;  // sText no longer says what the value is
         std::string sName;
         SValue value;

@@ -165,7 +165,7 @@ void RemoveStaleTemporaries(const SRegFile& file, int iFolderFd)
             continue;
         const CFd temporary(
             openat(iFolderFd, pEntry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-        struct stat st{};
+        struct stat st = {};
         if (!temporary.IsOpen() || fstat(temporary.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
             flock(temporary.Get(), LOCK_EX | LOCK_NB) != 0)
             continue;
@@ -226,7 +226,7 @@ DWORD LocateRegistryFile(const std::string& sNamed, SRegFile& file)
     std::string sPath = sNamed;
     for (int cLinks = 0;; ++cLinks)
     {
-        struct stat st{};
+        struct stat st = {};
         if (lstat(sPath.c_str(), &st) != 0)
         {
             if (errno != ENOENT)
@@ -254,7 +254,7 @@ DWORD LocateRegistryFile(const std::string& sNamed, SRegFile& file)
 
 DWORD RestatRegistryFile(SRegFile& file)
 {
-    struct stat st{};
+    struct stat st = {};
     if (lstat(file.sPath.c_str(), &st) != 0)
     {
         if (errno != ENOENT)
@@ -287,7 +287,7 @@ DWORD ReadRegistryFile(const SRegFile& file, CFd& fd, SFileStamp& stamp, std::st
         stamp = SFileStamp{};
         return ERROR_SUCCESS;
     }
-    struct stat st{};
+    struct stat st = {};
     if (fstat(opened.Get(), &st) != 0)
         return ReadError(errno);
     if (!S_ISREG(st.st_mode))
@@ -305,11 +305,11 @@ DWORD ReadRegistryFile(const SRegFile& file, CFd& fd, SFileStamp& stamp, std::st
 DWORD LockRegistryFile(const SRegFile& file, CFd& lock, bool& bBusy)
 {
     // The lock lives on a file of its own, which the replacing rename leaves in place.
-    CFd opened(OpenRetrying((file.sPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                            0600));
+    CFd opened(
+        OpenRetrying((file.sPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
     if (!opened.IsOpen())
         return WriteError(errno);
-    struct stat st{};
+    struct stat st = {};
     if (fstat(opened.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return ERROR_CANTWRITE;
 
@@ -374,7 +374,7 @@ DWORD ReplaceRegistryFile(const SRegFile& file, const std::string& sText, CFd& f
     }
     ++g_cReplacements;
     // The state after the rename, which changes the status change time on most file systems.
-    struct stat st{};
+    struct stat st = {};
     const bool bStamped = fstat(temporary.Get(), &st) == 0;
     flock(temporary.Get(), LOCK_UN);
     // The rename itself lasts only once the folder is on disk.

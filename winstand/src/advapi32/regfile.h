@@ -66,7 +66,7 @@ struct SRegFile
     std::string sFolder;  // its folder, where its lock and temporary files live
     std::string sName;    // its name in that folder
     bool bExists = false;
-    struct stat st{};     // what lstat said of sPath, when it exists
+    struct stat st = {};  // what lstat said of sPath, when it exists
 };
 
 // The registry error for a write that failed with iErrno.

@@ -68,8 +68,7 @@ LRESULT Handle(HeaderData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
     const bool bValid = iIndex >= 0 && static_cast<size_t>(iIndex) < items.size();
     switch (uMsg)
     {
-    case HDM_GETITEMCOUNT:
-        return static_cast<LRESULT>(items.size());
+    case HDM_GETITEMCOUNT: return static_cast<LRESULT>(items.size());
     case HDM_INSERTITEMA:
     {
         const auto* pItem = reinterpret_cast<const HDITEMA*>(lParam);
@@ -103,8 +102,7 @@ LRESULT Handle(HeaderData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         items.erase(items.begin() + iIndex);
         return TRUE;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 }  // namespace

@@ -134,8 +134,7 @@ LRESULT ColumnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         });
         return TRUE;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -146,8 +145,7 @@ LRESULT ItemMessage(ListViewData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
     const bool bValid = iItem >= 0 && static_cast<size_t>(iItem) < rows.size();
     switch (uMsg)
     {
-    case LVM_GETITEMCOUNT:
-        return static_cast<LRESULT>(rows.size());
+    case LVM_GETITEMCOUNT: return static_cast<LRESULT>(rows.size());
     case LVM_INSERTITEMA:
     {
         const auto* pItem = reinterpret_cast<const LVITEMA*>(lParam);
@@ -169,9 +167,7 @@ LRESULT ItemMessage(ListViewData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         rows.erase(rows.begin() + iItem);
         return TRUE;
-    case LVM_DELETEALLITEMS:
-        rows.clear();
-        return TRUE;
+    case LVM_DELETEALLITEMS: rows.clear(); return TRUE;
     case LVM_GETITEMTEXTA:
     {
         auto* pItem = reinterpret_cast<LVITEMA*>(lParam);
@@ -194,8 +190,7 @@ LRESULT ItemMessage(ListViewData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
         row.texts[iSub] = pItem->pszText != nullptr && pItem->pszText != LPSTR_TEXTCALLBACKA ? pItem->pszText : "";
         return TRUE;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 }  // namespace
@@ -208,10 +203,8 @@ LRESULT CALLBACK ListViewWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     case WM_NCCREATE:
         AttachControl(hWnd, std::make_unique<ListViewData>());
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    case WM_CREATE:
-        return lParam != 0 ? Create(hWnd, *reinterpret_cast<const CREATESTRUCTA*>(lParam)) : -1;
-    case LVM_GETHEADER:
-        return reinterpret_cast<LRESULT>(HeaderOf(hWnd));
+    case WM_CREATE: return lParam != 0 ? Create(hWnd, *reinterpret_cast<const CREATESTRUCTA*>(lParam)) : -1;
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(HeaderOf(hWnd));
     case LVM_INSERTCOLUMNA:
     case LVM_GETCOLUMNA:
     case LVM_SETCOLUMNA:

@@ -61,8 +61,7 @@ LRESULT Handle(TabData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
     const bool bValid = iIndex >= 0 && static_cast<size_t>(iIndex) < items.size();
     switch (uMsg)
     {
-    case TCM_GETITEMCOUNT:
-        return static_cast<LRESULT>(items.size());
+    case TCM_GETITEMCOUNT: return static_cast<LRESULT>(items.size());
     case TCM_INSERTITEMA:
     {
         const auto* pItem = reinterpret_cast<const TCITEMA*>(lParam);
@@ -100,11 +99,8 @@ LRESULT Handle(TabData& data, UINT uMsg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         items.erase(items.begin() + iIndex);
         return TRUE;
-    case TCM_DELETEALLITEMS:
-        items.clear();
-        return TRUE;
-    default:
-        return 0;
+    case TCM_DELETEALLITEMS: items.clear(); return TRUE;
+    default: return 0;
     }
 }
 }  // namespace

@@ -146,8 +146,8 @@ private:
 enum class EConvert
 {
     ok,
-    invalid,        // a character could not be converted and the caller asked for an error
-    unsupported,    // unknown code page
+    invalid,      // a character could not be converted and the caller asked for an error
+    unsupported,  // unknown code page
 };
 
 constexpr char16_t k_wcReplacementUtf8 = 0xFFFD;
@@ -198,8 +198,8 @@ bool IsLowSurrogate(char16_t c)
 }
 
 // UTF-16 code units to bytes of the code page.
-EConvert FromUtf16(UINT uCodePage, std::u16string_view in, bool bStrict, std::string_view defaultChar, bool& bUsedDefault,
-                   std::string& out)
+EConvert FromUtf16(UINT uCodePage, std::u16string_view in, bool bStrict, std::string_view defaultChar,
+                   bool& bUsedDefault, std::string& out)
 {
     const char* pszName = IconvNameOf(uCodePage);
     if (pszName == nullptr)
@@ -332,8 +332,8 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     return cchNeeded;
 }
 
-int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
-                               int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
+int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
+                               LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
 {
     const UINT uCodePage = ResolveCodePage(CodePage);
     if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||

@@ -60,7 +60,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 bool Exists(const std::string& sPath)
 {
-    struct stat st{};
+    struct stat st = {};
     return lstat(sPath.c_str(), &st) == 0;
 }
 

@@ -10,7 +10,7 @@ namespace winstand
 
 struct SUnixPath
 {
-    std::string sPath;              // absolute Linux path, without a trailing '/' (but "/" itself)
+    std::string sPath;                // absolute Linux path, without a trailing '/' (but "/" itself)
     bool bTrailingSeparator = false;  // the Windows path ended in a separator after a name
 };
 

@@ -95,7 +95,7 @@ int OpenRetrying(const char* pszPath, int iFlags, mode_t mode)
 
 bool IsFolder(const std::string& sPath)
 {
-    struct stat st{};
+    struct stat st = {};
     return stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -216,7 +216,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     if (dwError != ERROR_SUCCESS)
         return Fail(dwError);
 
-    struct stat st{};
+    struct stat st = {};
     if (fstat(fd.Get(), &st) != 0)
         return Fail(Win32ErrorFromErrno(errno));
     if (S_ISDIR(st.st_mode))
@@ -271,7 +271,7 @@ static std::shared_ptr<CFile> FileForTransfer(HANDLE hFile, LPOVERLAPPED lpOverl
 namespace
 {
 // The offsets of an OVERLAPPED that name no position of their own, as Windows reads them.
-constexpr uint64_t k_uToEndOfFile = ~uint64_t(0);       // writes only
+constexpr uint64_t k_uToEndOfFile = ~uint64_t(0);        // writes only
 constexpr uint64_t k_uAtFilePointer = ~uint64_t(0) - 1;  // the handle's file pointer
 // What Windows leaves in OVERLAPPED::Internal when a transfer completes.
 constexpr ULONG_PTR k_uStatusSuccess = 0;
@@ -290,7 +290,7 @@ DWORD StartOfTransfer(int iFd, const OVERLAPPED* pOverlapped, bool bWrite, off_t
         return ERROR_SUCCESS;
     if (bWrite && uOffset == k_uToEndOfFile)
     {
-        struct stat st{};
+        struct stat st = {};
         if (fstat(iFd, &st) != 0)
             return Win32ErrorFromErrno(errno);
         iStart = st.st_size;
@@ -404,7 +404,8 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     while (dwDone < nNumberOfBytesToRead)
     {
         const size_t cbChunk = std::min<size_t>(nNumberOfBytesToRead - dwDone, size_t(1) << 30);
-        const ssize_t cbRead = ReadPart(pFile->Fd(), pBytes + dwDone, cbChunk, iStart < 0 ? -1 : iStart + off_t(dwDone));
+        const ssize_t cbRead =
+            ReadPart(pFile->Fd(), pBytes + dwDone, cbChunk, iStart < 0 ? -1 : iStart + off_t(dwDone));
         if (cbRead < 0)
         {
             if (errno == EINTR)
@@ -470,7 +471,7 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
     }
     case FILE_END:
     {
-        struct stat st{};
+        struct stat st = {};
         if (fstat(pFile->Fd(), &st) != 0)
         {
             SetLastError(Win32ErrorFromErrno(errno));
@@ -519,7 +520,7 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_FILE_SIZE;
     }
-    struct stat st{};
+    struct stat st = {};
     if (fstat(pFile->Fd(), &st) != 0)
     {
         SetLastError(Win32ErrorFromErrno(errno));
@@ -550,7 +551,7 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
     DWORD dwError = DosPathToUnix(CP_ACP, lpFileName, path);
     if (dwError == ERROR_SUCCESS && path.bTrailingSeparator)
         dwError = IsFolder(path.sPath) ? ERROR_ACCESS_DENIED : ERROR_INVALID_NAME;
-    struct stat st{};
+    struct stat st = {};
     if (dwError == ERROR_SUCCESS && lstat(path.sPath.c_str(), &st) != 0)
         dwError = OpenError(errno, path.sPath);
     if (dwError == ERROR_SUCCESS && S_ISDIR(st.st_mode))

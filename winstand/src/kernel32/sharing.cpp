@@ -35,7 +35,7 @@ enum EMarker
 
 struct flock MarkerLock(short iType, EMarker eMarker)
 {
-    struct flock lock{};
+    struct flock lock = {};
     lock.l_type = iType;
     lock.l_whence = SEEK_SET;
     lock.l_start = k_offMarkers + eMarker;

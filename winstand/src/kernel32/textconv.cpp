@@ -37,8 +37,7 @@ bool FromUtf16(UINT uCodePage, const std::u16string& wide, std::string& text)
     if (cbNeeded <= 0)
         return false;
     text.resize(static_cast<size_t>(cbNeeded));
-    return WideCharToMultiByte(uCodePage, 0, wide.data(), cchWide, text.data(), cbNeeded, nullptr, nullptr) ==
-           cbNeeded;
+    return WideCharToMultiByte(uCodePage, 0, wide.data(), cchWide, text.data(), cbNeeded, nullptr, nullptr) == cbNeeded;
 }
 
 }  // namespace

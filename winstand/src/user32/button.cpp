@@ -24,13 +24,10 @@ UINT MaxCheckState(DWORD dwStyle)
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return BST_CHECKED;
+    case BS_AUTORADIOBUTTON: return BST_CHECKED;
     case BS_3STATE:
-    case BS_AUTO3STATE:
-        return BST_INDETERMINATE;
-    default:
-        return BST_UNCHECKED;
+    case BS_AUTO3STATE: return BST_INDETERMINATE;
+    default: return BST_UNCHECKED;
     }
 }
 
@@ -105,8 +102,7 @@ void Click(HWND hWnd)
         SendMessageA(hWnd, BM_SETCHECK, BST_CHECKED, 0);
         ClearRadioGroup(hWnd);
         break;
-    default:
-        break;
+    default: break;
     }
     if (hParent != nullptr)
         SendMessageA(hParent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
@@ -119,9 +115,7 @@ LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     LRESULT lResult = 0;
     switch (uMsg)
     {
-    case WM_NCCREATE:
-        AttachControl(hWnd, std::make_unique<ButtonData>());
-        break;
+    case WM_NCCREATE: AttachControl(hWnd, std::make_unique<ButtonData>()); break;
     case WM_SETFONT:
     case WM_GETFONT:
         if (HandleControlFont(hWnd, uMsg, wParam, lResult))
@@ -147,11 +141,8 @@ LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
             wnd.dwStyle = (wnd.dwStyle & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
         });
         return 0;
-    case BM_CLICK:
-        Click(hWnd);
-        return 0;
-    default:
-        break;
+    case BM_CLICK: Click(hWnd); return 0;
+    default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }

@@ -15,7 +15,7 @@ namespace winstand::user
 // local classes and the global ones of applications.
 struct SystemClass
 {
-    ATOM atom;  // 0: one from the range of string atoms
+    ATOM atom;            // 0: one from the range of string atoms
     const char* pszName;  // as GetClassName reports it
     WNDPROC pfnWndProc;
     UINT style;

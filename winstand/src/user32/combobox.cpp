@@ -38,27 +38,17 @@ bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, 
     const auto pszText = reinterpret_cast<LPCSTR>(lParam);
     switch (uMsg)
     {
-    case CB_ADDSTRING:
-        lResult = list.Add(pszText, data.bSorted);
-        return true;
-    case CB_INSERTSTRING:
-        lResult = list.Insert(iIndex, pszText);
-        return true;
-    case CB_DELETESTRING:
-        lResult = list.Delete(iIndex);
-        return true;
+    case CB_ADDSTRING: lResult = list.Add(pszText, data.bSorted); return true;
+    case CB_INSERTSTRING: lResult = list.Insert(iIndex, pszText); return true;
+    case CB_DELETESTRING: lResult = list.Delete(iIndex); return true;
     case CB_RESETCONTENT:
         list.Reset();
         if (data.bHasEdit)
             wnd.sText.clear();
         lResult = CB_OKAY;
         return true;
-    case CB_GETCOUNT:
-        lResult = list.Count();
-        return true;
-    case CB_GETCURSEL:
-        lResult = list.Selection();
-        return true;
+    case CB_GETCOUNT: lResult = list.Count(); return true;
+    case CB_GETCURSEL: lResult = list.Selection(); return true;
     case CB_SETCURSEL:
         // An index that names no entry (and -1) clears the selection and reports CB_ERR.
         SelectEntry(wnd, data, iIndex);
@@ -69,15 +59,11 @@ bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, 
         if (lResult != CB_ERR)
             SelectEntry(wnd, data, static_cast<int>(lResult));
         return true;
-    case CB_GETLBTEXT:
-        lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam));
-        return true;
+    case CB_GETLBTEXT: lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam)); return true;
     case CB_GETLBTEXTLEN:
         lResult = list.Valid(iIndex) ? static_cast<LRESULT>(list.Text(iIndex).size()) : CB_ERR;
         return true;
-    case CB_GETITEMDATA:
-        lResult = list.Valid(iIndex) ? list.Data(iIndex) : CB_ERR;
-        return true;
+    case CB_GETITEMDATA: lResult = list.Valid(iIndex) ? list.Data(iIndex) : CB_ERR; return true;
     case CB_SETITEMDATA:
         if (list.Valid(iIndex))
         {
@@ -90,16 +76,12 @@ bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, 
         }
         return true;
     case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        lResult = list.Find(iIndex, pszText, uMsg == CB_FINDSTRINGEXACT);
-        return true;
+    case CB_FINDSTRINGEXACT: lResult = list.Find(iIndex, pszText, uMsg == CB_FINDSTRINGEXACT); return true;
     case CB_SHOWDROPDOWN:
         data.bDropped = wParam != 0;
         lResult = TRUE;
         return true;
-    case CB_GETDROPPEDSTATE:
-        lResult = data.bDropped ? TRUE : FALSE;
-        return true;
+    case CB_GETDROPPEDSTATE: lResult = data.bDropped ? TRUE : FALSE; return true;
     case WM_GETTEXT:
         if (data.bHasEdit)
             return false;
@@ -116,8 +98,7 @@ bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, 
             return false;
         lResult = CB_ERR;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 }  // namespace

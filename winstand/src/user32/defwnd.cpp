@@ -42,8 +42,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SetText(hWnd, pCreate->lpszName);
         return TRUE;
     }
-    case WM_SETTEXT:
-        return SetText(hWnd, reinterpret_cast<LPCSTR>(lParam));
+    case WM_SETTEXT: return SetText(hWnd, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT:
     {
         LRESULT lResult = 0;
@@ -63,10 +62,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if (lParam != 0)
             SendMoveAndSize(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    default:
-        return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    default: return 0;
     }
 }

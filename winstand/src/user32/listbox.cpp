@@ -22,25 +22,15 @@ bool HandleListMessage(ListBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lPara
     const auto pszText = reinterpret_cast<LPCSTR>(lParam);
     switch (uMsg)
     {
-    case LB_ADDSTRING:
-        lResult = list.Add(pszText, data.bSorted);
-        return true;
-    case LB_INSERTSTRING:
-        lResult = list.Insert(iIndex, pszText);
-        return true;
-    case LB_DELETESTRING:
-        lResult = list.Delete(iIndex);
-        return true;
+    case LB_ADDSTRING: lResult = list.Add(pszText, data.bSorted); return true;
+    case LB_INSERTSTRING: lResult = list.Insert(iIndex, pszText); return true;
+    case LB_DELETESTRING: lResult = list.Delete(iIndex); return true;
     case LB_RESETCONTENT:
         list.Reset();
         lResult = LB_OKAY;
         return true;
-    case LB_GETCOUNT:
-        lResult = list.Count();
-        return true;
-    case LB_GETCURSEL:
-        lResult = list.Selection();
-        return true;
+    case LB_GETCOUNT: lResult = list.Count(); return true;
+    case LB_GETCURSEL: lResult = list.Selection(); return true;
     case LB_SETCURSEL:
         // -1 clears the selection and, as on Windows, reports LB_ERR.
         if (iIndex == -1)
@@ -53,22 +43,16 @@ bool HandleListMessage(ListBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lPara
             lResult = list.Select(iIndex) ? iIndex : LB_ERR;
         }
         return true;
-    case LB_GETSEL:
-        lResult = list.Valid(iIndex) ? (list.Selection() == iIndex ? 1 : 0) : LB_ERR;
-        return true;
+    case LB_GETSEL: lResult = list.Valid(iIndex) ? (list.Selection() == iIndex ? 1 : 0) : LB_ERR; return true;
     case LB_SETSEL:
         // Only multiple-selection lists take LB_SETSEL.
         lResult = LB_ERR;
         return true;
-    case LB_GETTEXT:
-        lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam));
-        return true;
+    case LB_GETTEXT: lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam)); return true;
     case LB_GETTEXTLEN:
         lResult = list.Valid(iIndex) ? static_cast<LRESULT>(list.Text(iIndex).size()) : LB_ERR;
         return true;
-    case LB_GETITEMDATA:
-        lResult = list.Valid(iIndex) ? list.Data(iIndex) : LB_ERR;
-        return true;
+    case LB_GETITEMDATA: lResult = list.Valid(iIndex) ? list.Data(iIndex) : LB_ERR; return true;
     case LB_SETITEMDATA:
         if (list.Valid(iIndex))
         {
@@ -81,16 +65,13 @@ bool HandleListMessage(ListBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lPara
         }
         return true;
     case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        lResult = list.Find(iIndex, pszText, uMsg == LB_FINDSTRINGEXACT);
-        return true;
+    case LB_FINDSTRINGEXACT: lResult = list.Find(iIndex, pszText, uMsg == LB_FINDSTRINGEXACT); return true;
     case LB_SELECTSTRING:
         lResult = list.Find(iIndex, pszText, false);
         if (lResult != LB_ERR)
             list.Select(static_cast<int>(lResult));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 }  // namespace

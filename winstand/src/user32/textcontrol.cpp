@@ -10,16 +10,13 @@ LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
     LRESULT lResult = 0;
     switch (uMsg)
     {
-    case WM_NCCREATE:
-        AttachControl(hWnd, std::make_unique<ControlData>());
-        break;
+    case WM_NCCREATE: AttachControl(hWnd, std::make_unique<ControlData>()); break;
     case WM_SETFONT:
     case WM_GETFONT:
         if (HandleControlFont(hWnd, uMsg, wParam, lResult))
             return lResult;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }

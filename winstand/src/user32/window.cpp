@@ -292,10 +292,8 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
         return nullptr;
     switch (uCmd)
     {
-    case GW_CHILD:
-        return pWnd->children.empty() ? nullptr : pWnd->children.front();
-    case GW_OWNER:
-        return (pWnd->dwStyle & WS_CHILD) != 0 ? nullptr : pWnd->hOwner;
+    case GW_CHILD: return pWnd->children.empty() ? nullptr : pWnd->children.front();
+    case GW_OWNER: return (pWnd->dwStyle & WS_CHILD) != 0 ? nullptr : pWnd->hOwner;
     case GW_HWNDFIRST:
     case GW_HWNDLAST:
     case GW_HWNDNEXT:
@@ -326,9 +324,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
                     return hTop;
         return nullptr;
     }
-    default:
-        SetLastError(ERROR_INVALID_GW_COMMAND);
-        return nullptr;
+    default: SetLastError(ERROR_INVALID_GW_COMMAND); return nullptr;
     }
 }
 
@@ -408,18 +404,10 @@ LONG_PTR GetLong(HWND hWnd, int nIndex, size_t cbValue)
         const bool bPointerSized = cbValue == sizeof(LONG_PTR);
         switch (nIndex)
         {
-        case GWL_STYLE:
-            value = static_cast<LONG>(wnd.dwStyle);
-            return;
-        case GWL_EXSTYLE:
-            value = static_cast<LONG>(wnd.dwExStyle);
-            return;
-        case GWLP_ID:
-            value = wnd.id;
-            break;
-        case GWLP_USERDATA:
-            value = wnd.userData;
-            break;
+        case GWL_STYLE: value = static_cast<LONG>(wnd.dwStyle); return;
+        case GWL_EXSTYLE: value = static_cast<LONG>(wnd.dwExStyle); return;
+        case GWLP_ID: value = wnd.id; break;
+        case GWLP_USERDATA: value = wnd.userData; break;
         case GWLP_WNDPROC:
             if (bPointerSized)
             {
@@ -444,9 +432,7 @@ LONG_PTR GetLong(HWND hWnd, int nIndex, size_t cbValue)
             }
             SetLastError(ERROR_INVALID_INDEX);
             return;
-        default:
-            SetLastError(ERROR_INVALID_INDEX);
-            return;
+        default: SetLastError(ERROR_INVALID_INDEX); return;
         }
         if (!bPointerSized)
             value = static_cast<LONG>(value);
@@ -505,12 +491,8 @@ LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR newValue, size_t cbValue)
     }
     switch (nIndex)
     {
-    case GWLP_ID:
-        oldValue = std::exchange(wnd.id, newValue);
-        break;
-    case GWLP_USERDATA:
-        oldValue = std::exchange(wnd.userData, newValue);
-        break;
+    case GWLP_ID: oldValue = std::exchange(wnd.id, newValue); break;
+    case GWLP_USERDATA: oldValue = std::exchange(wnd.userData, newValue); break;
     case GWLP_WNDPROC:
     case GWLP_HINSTANCE:
     case GWLP_HWNDPARENT:
@@ -535,9 +517,7 @@ LONG_PTR SetLong(HWND hWnd, int nIndex, LONG_PTR newValue, size_t cbValue)
                 return 0;
             return reinterpret_cast<LONG_PTR>(std::exchange(wnd.hOwner, hNewOwner));
         }
-    default:
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
     }
     return bPointerSized ? oldValue : static_cast<LONG>(oldValue);
 }

@@ -1,8 +1,6 @@
 #include "Aggregatable.h"
 
-CAggregatable::CAggregatable(DWORD dwFlags) : m_dwFlags(dwFlags)
-{
-}
+CAggregatable::CAggregatable(DWORD dwFlags) : m_dwFlags(dwFlags) {}
 
 CAggregatable::~CAggregatable() = default;
 

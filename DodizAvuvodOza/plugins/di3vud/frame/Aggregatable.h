@@ -41,16 +41,16 @@ protected:
 
 // The three IUnknown operations of every interface of a class derived from
 // CAggregatable are the delegating ones.
-#define WX_DELEGATING_IUNKNOWN                                  \
+#define WX_DELEGATING_IUNKNOWN                                         \
     HRESULT WXCALL QueryInterface(const IID& iid, void** ppv) override \
-    {                                                           \
-        return CAggregatable::QueryInterface(iid, ppv);         \
-    }                                                           \
-    ULONG WXCALL AddRef() override                              \
-    {                                                           \
-        return CAggregatable::AddRef();                         \
-    }                                                           \
-    ULONG WXCALL Release() override                             \
-    {                                                           \
-        return CAggregatable::Release();                        \
+    {                                                                  \
+        return CAggregatable::QueryInterface(iid, ppv);                \
+    }                                                                  \
+    ULONG WXCALL AddRef() override                                     \
+    {                                                                  \
+        return CAggregatable::AddRef();                                \
+    }                                                                  \
+    ULONG WXCALL Release() override                                    \
+    {                                                                  \
+        return CAggregatable::Release();                               \
     }

@@ -6,11 +6,7 @@ constexpr const char* k_pszVendor = "Wexa AG";
 }
 
 CAudioComponent::CAudioComponent(int32_t iType, const char* pszName)
-    : m_iType(iType),
-      m_sName(pszName),
-      m_wsName(m_sName),
-      m_sVendor(k_pszVendor),
-      m_wsVendor(m_sVendor)
+    : m_iType(iType), m_sName(pszName), m_wsName(m_sName), m_sVendor(k_pszVendor), m_wsVendor(m_sVendor)
 {
 }
 
@@ -44,9 +40,7 @@ bool WXCALL CAudioComponent::HasAboutBox()
     return false;
 }
 
-void WXCALL CAudioComponent::ShowAboutBox()
-{
-}
+void WXCALL CAudioComponent::ShowAboutBox() {}
 
 const WXCHAR* WXCALL CAudioComponent::GetVendorNameW()
 {

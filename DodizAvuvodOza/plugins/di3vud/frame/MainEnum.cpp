@@ -8,9 +8,7 @@ namespace
 constexpr const char* k_pszEnumeratorName = "di3vud enumerator";
 }
 
-CMainEnum::CMainEnum() : TComObject(WX_COMPONENT_ENUMERATOR, k_pszEnumeratorName)
-{
-}
+CMainEnum::CMainEnum() : TComObject(WX_COMPONENT_ENUMERATOR, k_pszEnumeratorName) {}
 
 bool WXCALL CMainEnum::Init(IUnknown* pHostContext, IStatus** ppStatus)
 {

@@ -1,8 +1,6 @@
 #include "Mp3LameApp.h"
 
-CMp3LameApp::CMp3LameApp() : CWinApp(nullptr)
-{
-}
+CMp3LameApp::CMp3LameApp() : CWinApp(nullptr) {}
 
 BOOL CMp3LameApp::InitInstance()
 {

@@ -2,9 +2,7 @@
 
 #include <new>
 
-CStatus::CStatus(uint32_t uCode) : m_uCode(uCode)
-{
-}
+CStatus::CStatus(uint32_t uCode) : m_uCode(uCode) {}
 
 const char* WXCALL CStatus::GetText()
 {

@@ -30,9 +30,7 @@ struct SPrefixKind
 
 // Tried in this order; the first that matches decides.
 constexpr SPrefixKind k_aPrefixes[] = {
-    {"http://", eURLHttp},
-    {"ftp://", eURLFtp},
-    {"\\\\", eURLFile},  // network share path
+    {"http://", eURLHttp}, {"ftp://", eURLFtp}, {"\\\\", eURLFile},  // network share path
 };
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include "frame/Status.h"
 #include "locations/ClassifyURL.h"
 
-CURLHolder::CURLHolder(EURLKind eKind) : m_eKind(eKind)
-{
-}
+CURLHolder::CURLHolder(EURLKind eKind) : m_eKind(eKind) {}
 
 bool WXCALL CURLHolder::SetURL(const char* pszURL, IStatus** ppStatus)
 {

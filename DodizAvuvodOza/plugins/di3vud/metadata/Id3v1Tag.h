@@ -7,15 +7,15 @@
 
 struct SId3v1Tag
 {
-    char acTag[3];        // "TAG"
-    char acTitle[30];     // zero-padded; the last byte is always 0
-    char acArtist[30];    // as the title
-    char acAlbum[30];     // as the title
-    char acYear[4];       // zero-padded, no terminating zero
-    char acComment[28];   // zero-padded; the last byte is always 0
-    uint8_t uZero;        // always 0: the ID3v1.1 marker that a track byte follows
-    uint8_t uTrack;       // 0 = none, else the track number plus 1
-    uint8_t uGenre;       // position in the genre table, or another value up to 255
+    char acTag[3];       // "TAG"
+    char acTitle[30];    // zero-padded; the last byte is always 0
+    char acArtist[30];   // as the title
+    char acAlbum[30];    // as the title
+    char acYear[4];      // zero-padded, no terminating zero
+    char acComment[28];  // zero-padded; the last byte is always 0
+    uint8_t uZero;       // always 0: the ID3v1.1 marker that a track byte follows
+    uint8_t uTrack;      // 0 = none, else the track number plus 1
+    uint8_t uGenre;      // position in the genre table, or another value up to 255
 };
 
 static_assert(sizeof(SId3v1Tag) == 128);

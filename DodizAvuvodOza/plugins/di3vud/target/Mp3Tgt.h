@@ -36,19 +36,11 @@ public:
     ~CMp3Tgt() override;
 
     // What the object answers, and with which of its parts.
-    using TInterfaces = TInterfaceTable<TEntry<IUnknown, IAggregatable>,
-                                        TEntry<IAggregatable>,
-                                        TEntry<IURLHolder, IURLHolderW>,
-                                        TEntry<IURLHolderW>,
-                                        TEntry<IInfoWriter>,
-                                        TEntry<IInfoWriterW>,
-                                        TEntry<IComment>,
-                                        TEntry<ICommentW>,
-                                        TEntry<IAudioItem>,
-                                        TEntry<IProcess>,
-                                        TEntry<IAudioRawWriter>,
-                                        TEntry<ITrackNumber>,
-                                        TEntry<IGetMp3EncSet>>;
+    using TInterfaces =
+        TInterfaceTable<TEntry<IUnknown, IAggregatable>, TEntry<IAggregatable>, TEntry<IURLHolder, IURLHolderW>,
+                        TEntry<IURLHolderW>, TEntry<IInfoWriter>, TEntry<IInfoWriterW>, TEntry<IComment>,
+                        TEntry<ICommentW>, TEntry<IAudioItem>, TEntry<IProcess>, TEntry<IAudioRawWriter>,
+                        TEntry<ITrackNumber>, TEntry<IGetMp3EncSet>>;
 
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override;
@@ -74,7 +66,10 @@ public:
     // IGetMp3EncSet
     SMp3EncSet* WXCALL GetMp3EncSet() override;
 
-    const SId3v1Tag& GetTag() const { return m_tag; }
+    const SId3v1Tag& GetTag() const
+    {
+        return m_tag;
+    }
 
 private:
     // Encodes whole frames and appends the encoder's output to the file.

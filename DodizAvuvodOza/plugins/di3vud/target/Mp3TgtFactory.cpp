@@ -67,9 +67,7 @@ bool WXCALL CMp3TgtFactory::HasAboutBox()
     return false;
 }
 
-void WXCALL CMp3TgtFactory::ShowAboutBox()
-{
-}
+void WXCALL CMp3TgtFactory::ShowAboutBox() {}
 
 bool WXCALL CMp3TgtFactory::ConfigureTargets(IUnknown** /*ppTargets*/, int32_t /*nTargets*/)
 {

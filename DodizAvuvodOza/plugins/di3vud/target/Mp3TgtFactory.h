@@ -23,17 +23,11 @@ public:
     ~CMp3TgtFactory() override;
 
     // What the object answers, and with which of its parts.
-    using TInterfaces = TInterfaceTable<TEntry<IUnknown, IAggregatable>,
-                                        TEntry<IAggregatable>,
-                                        TEntry<IExtEnum, IExtEnumW>,
-                                        TEntry<IExtEnumW>,
-                                        TEntry<IAudioComponent, IAudioComponentW>,
-                                        TEntry<IAudioComponentW>,
-                                        TEntry<IVendorInfo, IVendorInfoW>,
-                                        TEntry<IVendorInfoW>,
-                                        TEntry<IURLAudioTargetFactory>,
-                                        TEntry<IConfigurable>,
-                                        TEntry<IIdentifiable>>;
+    using TInterfaces =
+        TInterfaceTable<TEntry<IUnknown, IAggregatable>, TEntry<IAggregatable>, TEntry<IExtEnum, IExtEnumW>,
+                        TEntry<IExtEnumW>, TEntry<IAudioComponent, IAudioComponentW>, TEntry<IAudioComponentW>,
+                        TEntry<IVendorInfo, IVendorInfoW>, TEntry<IVendorInfoW>, TEntry<IURLAudioTargetFactory>,
+                        TEntry<IConfigurable>, TEntry<IIdentifiable>>;
 
     WX_DELEGATING_IUNKNOWN
     HRESULT WXCALL InnerQueryInterface(const IID& iid, void** ppv) override;
@@ -60,6 +54,7 @@ public:
     // The factory's component description, as GetComponent hands it out.
     IAudioComponent* AsAudioComponent() { return static_cast<IAudioComponentW*>(this); }
     LONG GetInnerRefCount() const { return InterlockedCompareExchange(const_cast<LONG*>(&m_lRefCount), 0, 0); }
+
 private:
     // The never-opened target whose settings record is the factory's settings.
     CMp3Tgt* m_pPrototype = nullptr;  // counted

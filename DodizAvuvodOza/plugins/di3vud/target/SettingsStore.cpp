@@ -18,11 +18,16 @@ struct SSettingsValue
 
 // The record's fields in record order, each stored under its own name.
 constexpr SSettingsValue k_aValues[] = {
-    {"iQuality", &SMp3EncSet::iQuality},       {"ChannelMode", &SMp3EncSet::ChannelMode},
-    {"eBitrateMode", &SMp3EncSet::eBitrateMode}, {"iCBR", &SMp3EncSet::iCBR},
-    {"iVBR", &SMp3EncSet::iVBR},               {"bOriginal", &SMp3EncSet::bOriginal},
-    {"bPrivate", &SMp3EncSet::bPrivate},       {"bCopyright", &SMp3EncSet::bCopyright},
-    {"bWriteCRC", &SMp3EncSet::bWriteCRC},     {"ePaddingType", &SMp3EncSet::ePaddingType},
+    {"iQuality", &SMp3EncSet::iQuality},
+    {"ChannelMode", &SMp3EncSet::ChannelMode},
+    {"eBitrateMode", &SMp3EncSet::eBitrateMode},
+    {"iCBR", &SMp3EncSet::iCBR},
+    {"iVBR", &SMp3EncSet::iVBR},
+    {"bOriginal", &SMp3EncSet::bOriginal},
+    {"bPrivate", &SMp3EncSet::bPrivate},
+    {"bCopyright", &SMp3EncSet::bCopyright},
+    {"bWriteCRC", &SMp3EncSet::bWriteCRC},
+    {"ePaddingType", &SMp3EncSet::ePaddingType},
 };
 
 CString SettingsKeyPath(const char* pszFirst, const char* pszSecond, const char* pszComponent)
