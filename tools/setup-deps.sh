@@ -21,6 +21,8 @@ packages=(
     # sanitizers, fuzzers, memory checks; clang also compiles the caller that
     # follows Microsoft's calling rules
     clang libclang-rt-14-dev valgrind
+    # the layout check
+    clang-format
     # Windows: cross compilers for x64 and x86, the source packages' unpacker,
     # Wine for both, a display for dialogs
     g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686 g++-mingw-w64-i686-posix dpkg-dev
