@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "regnames.h"
+#include "../kernel32/textconv.h"
 
 namespace winstand::reg
 {
@@ -78,56 +79,16 @@ bool ParseHex32(std::string_view digits, DWORD& dwValue)
     return true;
 }
 
-void AppendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80)
-    {
-        out += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16LE bytes to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is dropped.
+// UTF-16LE bytes to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last
+// byte is dropped.
 std::string Utf16LeToUtf8(std::string_view bytes)
 {
+    std::u16string wide(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     std::string out;
-    out.reserve(bytes.size());
-    const size_t cUnits = bytes.size() / 2;
-    auto unit = [&bytes](size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
-    for (size_t i = 0; i < cUnits; ++i)
-    {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cUnits && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-            ++i;
-        }
-        else if (c >= 0xD800 && c <= 0xDFFF)
-        {
-            c = 0xFFFD;
-        }
-        AppendUtf8(c, out);
-    }
+    winstand::Utf16ToUtf8(wide, out);
     return out;
 }
 

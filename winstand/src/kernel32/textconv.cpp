@@ -48,6 +48,11 @@ bool CodePageToUtf8(UINT uCodePage, std::string_view text, std::string& utf8)
     return ToUtf16(uCodePage, text, wide) && FromUtf16(CP_UTF8, wide, utf8);
 }
 
+bool Utf16ToUtf8(const std::u16string& wide, std::string& utf8)
+{
+    return FromUtf16(CP_UTF8, wide, utf8);
+}
+
 bool Utf8ToCodePage(UINT uCodePage, std::string_view utf8, std::string& text)
 {
     std::u16string wide;

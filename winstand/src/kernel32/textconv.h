@@ -14,5 +14,8 @@ namespace winstand
 bool CodePageToUtf8(UINT uCodePage, std::string_view text, std::string& utf8);
 // Characters that the code page cannot hold become '?'.
 bool Utf8ToCodePage(UINT uCodePage, std::string_view utf8, std::string& text);
+// UTF-16 to UTF-8 as WideCharToMultiByte converts it: an unpaired surrogate
+// becomes U+FFFD.
+bool Utf16ToUtf8(const std::u16string& wide, std::string& utf8);
 
 }  // namespace winstand
