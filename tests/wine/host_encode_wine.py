@@ -510,18 +510,25 @@ def main():
         return 2
     HOST_EXE, EXAMPLES_DIR = sys.argv[1], sys.argv[2]
     CONSOLE_CTRL_EXE = sys.argv[3] if len(sys.argv) == 4 else ""
-    for tool in ("wine", "wineserver", "ffprobe", "mpg123", "ffmpeg"):
+    return run_tests(("wine", "wineserver", "ffprobe", "mpg123", "ffmpeg"), tearDownModule)
+
+
+def run_tests(tools, tear_down):
+    """Runs the calling script's tests once every tool is on PATH; tear_down
+    removes the Wine prefixes also when a stop from outside (ctest's timeout)
+    ends the run. 0 when tests ran and all passed."""
+    for tool in tools:
         if shutil.which(tool) is None:
             print(f"{tool} is not installed", file=sys.stderr)
             return 1
-    # A stop from outside (ctest's timeout) still removes the Wine prefix.
+
     def stop(signum, frame):
         raise KeyboardInterrupt
     signal.signal(signal.SIGTERM, stop)
     try:
         program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
     finally:
-        tearDownModule()
+        tear_down()
     result = program.result
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 

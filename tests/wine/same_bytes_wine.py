@@ -11,12 +11,11 @@ registers as the 64-bit one does; with the x87 unit the frames differ.
 
 import os
 import shutil
-import signal
 import sys
 import tempfile
 import unittest
 
-from host_encode_wine import Wine, pe_machine, wine_arch, write_wav
+from host_encode_wine import Wine, pe_machine, run_tests, wine_arch, write_wav
 
 HOSTS = []
 EXAMPLES_DIR = ""
@@ -81,20 +80,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     HOSTS, EXAMPLES_DIR = sys.argv[1:3], sys.argv[3]
-    for tool in ("wine", "wineserver"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is not installed", file=sys.stderr)
-            return 1
-    # A stop from outside (ctest's timeout) still removes the Wine prefixes.
-    def stop(signum, frame):
-        raise KeyboardInterrupt
-    signal.signal(signal.SIGTERM, stop)
-    try:
-        program = unittest.main(argv=[sys.argv[0], "-v"], exit=False)
-    finally:
-        tearDownModule()
-    result = program.result
-    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+    return run_tests(("wine", "wineserver"), tearDownModule)
 
 
 if __name__ == "__main__":
