@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if !defined(_WIN32)
+#include <signal.h>
 #include <sys/wait.h>
 #endif
 
@@ -141,16 +142,46 @@ inline void WriteAll(const std::string& sPath, const std::string& sText)
 }
 
 #if !defined(_WIN32)
+// fn running in a forked child, the tests' one way to fork: the child ends
+// with fn's result; Wait gives its exit code (-1 when it could not start or
+// did not exit normally). A child still running at the end is killed.
+class CChildProcess
+{
+public:
+    explicit CChildProcess(const std::function<int()>& fn) : m_pid(fork())
+    {
+        if (m_pid == 0)
+            _exit(fn());
+    }
+    ~CChildProcess()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            Wait();
+        }
+    }
+    CChildProcess(const CChildProcess&) = delete;
+    CChildProcess& operator=(const CChildProcess&) = delete;
+
+    int Wait()
+    {
+        if (m_pid <= 0)
+            return -1;
+        int iStatus = 0;
+        const pid_t pid = waitpid(m_pid, &iStatus, 0);
+        m_pid = -1;
+        return pid > 0 && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    }
+
+private:
+    pid_t m_pid;
+};
+
 // Runs fn in a forked child and gives its exit code (-1 when it did not exit normally).
 inline int RunInChild(const std::function<int()>& fn)
 {
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(fn());
-    int iStatus = 0;
-    if (pid < 0 || waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus))
-        return -1;
-    return WEXITSTATUS(iStatus);
+    return CChildProcess(fn).Wait();
 }
 #endif
 

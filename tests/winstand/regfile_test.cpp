@@ -252,15 +252,10 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNothing)
         }
         return cFailures;
     };
-    const pid_t pidOther = fork();
-    ASSERT_GE(pidOther, 0);
-    if (pidOther == 0)
-        _exit(save("child") == 0 ? 0 : 1);
+    winstand_test::CChildProcess other([&] { return save("child") == 0 ? 0 : 1; });
     const int iGrandChild = RunInChild([&] { return save("second"); });
     EXPECT_EQ(save("parent"), 0);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(pidOther, &iStatus, 0), pidOther);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+    EXPECT_EQ(other.Wait(), 0);
     EXPECT_EQ(iGrandChild, 0);
 
     for (const char* pszPrefix : {"child", "second", "parent"})

@@ -38,23 +38,18 @@ std::vector<LSTATUS> ResultsWithin(const std::function<std::vector<LSTATUS>()>& 
     int aPipe[2];
     if (pipe(aPipe) != 0)
         return std::vector<LSTATUS>(cResults, k_lHung);
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
+    winstand_test::CChildProcess child([&] {
         close(aPipe[0]);
         alarm(20);
         const std::vector<LSTATUS> results = calls();
         const ssize_t cb = static_cast<ssize_t>(results.size() * sizeof(LSTATUS));
-        _exit(write(aPipe[1], results.data(), static_cast<size_t>(cb)) == cb ? 0 : 1);
-    }
+        return write(aPipe[1], results.data(), static_cast<size_t>(cb)) == cb ? 0 : 1;
+    });
     close(aPipe[1]);
     std::vector<LSTATUS> results(cResults, k_lHung);
-    const ssize_t cbRead = pid > 0 ? read(aPipe[0], results.data(), cResults * sizeof(LSTATUS)) : -1;
+    const ssize_t cbRead = read(aPipe[0], results.data(), cResults * sizeof(LSTATUS));
     close(aPipe[0]);
-    int iStatus = 0;
-    if (pid > 0)
-        waitpid(pid, &iStatus, 0);
-    if (cbRead != static_cast<ssize_t>(cResults * sizeof(LSTATUS)) || !WIFEXITED(iStatus))
+    if (child.Wait() < 0 || cbRead != static_cast<ssize_t>(cResults * sizeof(LSTATUS)))
         return std::vector<LSTATUS>(cResults, k_lHung);
     return results;
 }

@@ -27,16 +27,13 @@ TEST_F(SharingTest, ShareModeZeroHoldsAgainstAnotherProcess)
     int aToChild[2];
     ASSERT_EQ(pipe(aToParent), 0);
     ASSERT_EQ(pipe(aToChild), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-    {
+    winstand_test::CChildProcess holder([&] {
         const HANDLE hFile = Open(GENERIC_WRITE, 0);
         char c = hFile != INVALID_HANDLE_VALUE ? 'o' : 'x';
         if (write(aToParent[1], &c, 1) != 1 || read(aToChild[0], &c, 1) != 1)
-            _exit(2);
-        _exit(hFile != INVALID_HANDLE_VALUE && CloseHandle(hFile) ? 0 : 1);
-    }
+            return 2;
+        return hFile != INVALID_HANDLE_VALUE && CloseHandle(hFile) ? 0 : 1;
+    });
     char c = 0;
     ASSERT_EQ(read(aToParent[0], &c, 1), 1);
     ASSERT_EQ(c, 'o');
@@ -48,9 +45,7 @@ TEST_F(SharingTest, ShareModeZeroHoldsAgainstAnotherProcess)
     }
     EXPECT_EQ(ReadAll(m_sUnix), "keep me");
     ASSERT_EQ(write(aToChild[1], "c", 1), 1);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+    EXPECT_EQ(holder.Wait(), 0);
     for (const int iFd : {aToParent[0], aToParent[1], aToChild[0], aToChild[1]})
         close(iFd);
 
