@@ -17,44 +17,22 @@
 #include <winstand/registry.h>
 
 #include "TestSupport.h"
+#include "registry_values.h"
 
 namespace
 {
 
 using winstand_test::CScopedEnv;
 using winstand_test::CScratchFolder;
+using winstand_test::QueryDword;
 using winstand_test::ReadAll;
 using winstand_test::RunInChild;
+using winstand_test::SetDword;
 using winstand_test::WriteAll;
 
 constexpr const char* k_pszKey = "Software\\Host\\Second\\Ruro RE3 Zurirer";
 constexpr const char* k_apszNames[] = {"iQuality",  "ChannelMode", "eBitrateMode", "iCBR",      "iVBR",
                                        "bOriginal", "bPrivate",    "bCopyright",   "bWriteCRC", "ePaddingType"};
-
-LSTATUS SetDword(const char* pszKey, const char* pszName, DWORD dwValue)
-{
-    HKEY hKey = nullptr;
-    LSTATUS lError = RegCreateKeyA(HKEY_CURRENT_USER, pszKey, &hKey);
-    if (lError != ERROR_SUCCESS)
-        return lError;
-    lError = RegSetValueExA(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4);
-    RegCloseKey(hKey);
-    return lError;
-}
-
-// The value as a number, or "error N".
-std::string Query(const char* pszKey, const char* pszName)
-{
-    HKEY hKey = nullptr;
-    LSTATUS lError = RegOpenKeyA(HKEY_CURRENT_USER, pszKey, &hKey);
-    if (lError != ERROR_SUCCESS)
-        return "error " + std::to_string(lError);
-    DWORD dwValue = 0;
-    DWORD cbValue = sizeof dwValue;
-    lError = RegQueryValueExA(hKey, pszName, nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &cbValue);
-    RegCloseKey(hKey);
-    return lError == ERROR_SUCCESS ? std::to_string(dwValue) : "error " + std::to_string(lError);
-}
 
 // Reads the ten settings the way the plug-in's settings store does: a key opened and
 // closed for each value.
@@ -62,7 +40,7 @@ std::vector<std::string> LoadSettings()
 {
     std::vector<std::string> values;
     for (const char* pszName : k_apszNames)
-        values.push_back(Query(k_pszKey, pszName));
+        values.push_back(QueryDword(k_pszKey, pszName));
     return values;
 }
 
@@ -181,7 +159,7 @@ TEST_F(RegistryCacheTest, SaveReplacesTheFileOncePerValueWrittenAndReadsParseOnc
         SaveSettings(m_sFile, changed);
         EXPECT_EQ(counts.Delta(), (SDelta{0, 2, 4}));
     }
-    EXPECT_EQ(Query("Software\\Other", "kept"), "1");
+    EXPECT_EQ(QueryDword("Software\\Other", "kept"), "1");
 }
 
 // Every way another program can change the file under a kept document is seen at the
@@ -231,12 +209,12 @@ TEST_F(RegistryCacheTest, EveryChangeByOthersIsSeen)
         WriteAll(sFile, sOne);
         if (std::string_view(testCase.pszCase).find("at once") == std::string_view::npos)
             AgeFile(sFile);
-        ASSERT_EQ(Query("Software\\Seen", "v"), "1");
+        ASSERT_EQ(QueryDword("Software\\Seen", "v"), "1");
         testCase.change(sFile);
-        EXPECT_EQ(Query("Software\\Seen", "v"), testCase.pszSeen);
+        EXPECT_EQ(QueryDword("Software\\Seen", "v"), testCase.pszSeen);
         ASSERT_EQ(SetDword("Software\\Seen", "w", 7), ERROR_SUCCESS);
-        EXPECT_EQ(Query("Software\\Seen", "v"), testCase.pszSeen);
-        EXPECT_EQ(Query("Software\\Seen", "w"), "7");
+        EXPECT_EQ(QueryDword("Software\\Seen", "v"), testCase.pszSeen);
+        EXPECT_EQ(QueryDword("Software\\Seen", "w"), "7");
     }
 }
 
@@ -269,7 +247,7 @@ TEST_F(RegistryCacheTest, ThreadsReadingWhileOthersSaveSeeEveryValueInOrder)
             {
                 for (int iWriter = 0; iWriter < k_cWriters; ++iWriter)
                 {
-                    const std::string sValue = Query("Software\\Race", k_apszWriters[iWriter]);
+                    const std::string sValue = QueryDword("Software\\Race", k_apszWriters[iWriter]);
                     const DWORD dwValue = sValue.starts_with("error") ? k_dwLast + 1 : std::stoul(sValue);
                     cFaults += dwValue > k_dwLast || dwValue < adwSeen[iWriter];
                     adwSeen[iWriter] = dwValue;
@@ -281,7 +259,7 @@ TEST_F(RegistryCacheTest, ThreadsReadingWhileOthersSaveSeeEveryValueInOrder)
         thread.join();
     EXPECT_EQ(cFaults.load(), 0);
     for (int iWriter = 0; iWriter < k_cWriters; ++iWriter)
-        EXPECT_EQ(Query("Software\\Race", k_apszWriters[iWriter]), std::to_string(k_dwLast));
+        EXPECT_EQ(QueryDword("Software\\Race", k_apszWriters[iWriter]), std::to_string(k_dwLast));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "TestSupport.h"
+#include "registry_values.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ using winstand_test::CScopedEnv;
 using winstand_test::CScratchFolder;
 using winstand_test::ReadAll;
 using winstand_test::RunInChild;
+using winstand_test::SetDword;
 using winstand_test::WriteAll;
 
 class RegistryFileTest : public ::testing::Test
@@ -46,17 +48,6 @@ protected:
         if (pdwType != nullptr)
             *pdwType = dwType;
         return std::string(aData, cbData);
-    }
-
-    static LSTATUS SetDword(const char* pszKey, const char* pszName, DWORD dwValue)
-    {
-        HKEY hKey = nullptr;
-        LSTATUS lError = RegCreateKeyA(HKEY_CURRENT_USER, pszKey, &hKey);
-        if (lError != ERROR_SUCCESS)
-            return lError;
-        lError = RegSetValueExA(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4);
-        RegCloseKey(hKey);
-        return lError;
     }
 
     static std::string Dword(DWORD dwValue) { return std::string(reinterpret_cast<const char*>(&dwValue), 4); }

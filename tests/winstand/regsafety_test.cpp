@@ -19,14 +19,17 @@
 #include <winstand/registry.h>
 
 #include "TestSupport.h"
+#include "registry_values.h"
 
 namespace
 {
 
 using winstand_test::CScopedEnv;
 using winstand_test::CScratchFolder;
+using winstand_test::QueryDword;
 using winstand_test::ReadAll;
 using winstand_test::RunInChild;
+using winstand_test::SetDword;
 using winstand_test::WriteAll;
 
 constexpr LSTATUS k_lHung = -1;
@@ -69,31 +72,6 @@ protected:
     // A short wait for a held lock keeps the tests quick; what it waits for is the same.
     void SetUp() override { m_dwOldWait = WinstandSetRegistryLockWait(200); }
     void TearDown() override { WinstandSetRegistryLockWait(m_dwOldWait); }
-
-    static LSTATUS SetDword(const char* pszKey, const char* pszName, DWORD dwValue)
-    {
-        HKEY hKey = nullptr;
-        LSTATUS lError = RegCreateKeyA(HKEY_CURRENT_USER, pszKey, &hKey);
-        if (lError != ERROR_SUCCESS)
-            return lError;
-        lError = RegSetValueExA(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4);
-        RegCloseKey(hKey);
-        return lError;
-    }
-
-    // The value as a number, or "error N".
-    static std::string Query(const char* pszKey, const char* pszName)
-    {
-        HKEY hKey = nullptr;
-        LSTATUS lError = RegOpenKeyA(HKEY_CURRENT_USER, pszKey, &hKey);
-        if (lError != ERROR_SUCCESS)
-            return "error " + std::to_string(lError);
-        DWORD dwValue = 0;
-        DWORD cbValue = sizeof dwValue;
-        lError = RegQueryValueExA(hKey, pszName, nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &cbValue);
-        RegCloseKey(hKey);
-        return lError == ERROR_SUCCESS ? std::to_string(dwValue) : "error " + std::to_string(lError);
-    }
 
     std::vector<std::string> Entries() const { return EntriesOf(m_scratch.Path()); }
     static std::vector<std::string> EntriesOf(const std::filesystem::path& folder)
@@ -139,9 +117,9 @@ TEST_F(RegistrySafetyTest, KilledWritersTemporaryFileIsRemovedByTheNextSave)
     ASSERT_EQ(SetDword("Software\\Kill", "c", 3), ERROR_SUCCESS);
     EXPECT_EQ(Counts().cStaleRemoved - before.cStaleRemoved, 1u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"hkcu.reg", "hkcu.reg.lock"}));
-    EXPECT_EQ(Query("Software\\Kill", "a"), "1");
-    EXPECT_EQ(Query("Software\\Kill", "b"), "error 2");
-    EXPECT_EQ(Query("Software\\Kill", "c"), "3");
+    EXPECT_EQ(QueryDword("Software\\Kill", "a"), "1");
+    EXPECT_EQ(QueryDword("Software\\Kill", "b"), "error 2");
+    EXPECT_EQ(QueryDword("Software\\Kill", "c"), "3");
 }
 
 // Only temporary files of this registry file whose writer is gone go: a writer that still
@@ -214,7 +192,7 @@ TEST_F(RegistrySafetyTest, LockHeldByAnotherProcessFailsChangesAfterTheWait)
         3);
     EXPECT_EQ(results,
               (std::vector<LSTATUS>{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION}));
-    EXPECT_EQ(Query("Software\\Busy", "a"), "1");
+    EXPECT_EQ(QueryDword("Software\\Busy", "a"), "1");
     EXPECT_EQ(ReadAll(m_sFile), sBefore);
 
     close(iLock);
@@ -230,7 +208,7 @@ TEST_F(RegistrySafetyTest, LockHeldByAnotherProcessFailsChangesAfterTheWait)
         },
         2);
     EXPECT_EQ(later, (std::vector<LSTATUS>{ERROR_SHARING_VIOLATION, ERROR_SUCCESS}));
-    EXPECT_EQ(Query("Software\\Busy", "a"), "2");
+    EXPECT_EQ(QueryDword("Software\\Busy", "a"), "2");
 }
 
 // A FIFO would block a reader until a writer comes, and a rename over it would put a file
@@ -333,7 +311,7 @@ TEST_F(RegistrySafetyTest, LinkedFileStaysALinkAndItsTargetGetsTheValues)
         ASSERT_EQ(stat(sTarget.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, testCase.bTargetExists ? 0640u : 0600u);
         EXPECT_EQ(EntriesOf(scratch / "real"), (std::vector<std::string>{"hkcu.reg", "hkcu.reg.lock"}));
-        EXPECT_EQ(Query("Software\\Linked", "new"), "9");
+        EXPECT_EQ(QueryDword("Software\\Linked", "new"), "9");
     }
 }
 
