@@ -83,6 +83,16 @@ LSTATUS AppendSubKey(LPCSTR pszSubKey, CKeyPath& path)
     return ERROR_SUCCESS;
 }
 
+// The open key hKey and the path of its subkey lpSubKey.
+LSTATUS ResolveSubKey(HKEY hKey, LPCSTR lpSubKey, SOpenKey& parent, CKeyPath& path)
+{
+    const LSTATUS lError = ResolveKey(hKey, parent);
+    if (lError != ERROR_SUCCESS)
+        return lError;
+    path = parent.path;
+    return AppendSubKey(lpSubKey, path);
+}
+
 // A handle's key must still be there; the root always is.
 LSTATUS CheckKeyExists(const CRegDocument& document, const SOpenKey& key)
 {
@@ -129,11 +139,8 @@ LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, RE
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     SOpenKey parent;
-    LSTATUS lError = ResolveKey(hKey, parent);
-    if (lError != ERROR_SUCCESS)
-        return lError;
-    CKeyPath path = parent.path;
-    lError = AppendSubKey(lpSubKey, path);
+    CKeyPath path;
+    LSTATUS lError = ResolveSubKey(hKey, lpSubKey, parent, path);
     if (lError != ERROR_SUCCESS)
         return lError;
     lError = static_cast<LSTATUS>(ReadRegistry([&](const CRegDocument& document) -> DWORD {
@@ -170,11 +177,8 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, L
     if ((dwOptions & REG_OPTION_VOLATILE) != 0)
         return ERROR_NOT_SUPPORTED;
     SOpenKey parent;
-    LSTATUS lError = ResolveKey(hKey, parent);
-    if (lError != ERROR_SUCCESS)
-        return lError;
-    CKeyPath path = parent.path;
-    lError = AppendSubKey(lpSubKey, path);
+    CKeyPath path;
+    LSTATUS lError = ResolveSubKey(hKey, lpSubKey, parent, path);
     if (lError != ERROR_SUCCESS)
         return lError;
 
