@@ -37,11 +37,8 @@ int main(int argc, char** argv)
         return 1;
     }
     {
-        TComPtr<IUnknown> pPrimary;
-        module.GetPrimaryAudioObject(pPrimary.Put());
-        auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
-        TComPtr<IAudioComponent> pComponent;
-        if (!pEnum || !pEnum->GetComponent(0, pComponent.Put()))
+        const TComPtr<IAudioComponent> pComponent = ComponentOf(module);
+        if (!pComponent)
             return 1;
         auto pFactory = TComPtr<IURLAudioTargetFactory>::Query(pComponent.Get(), IID_IURLAudioTargetFactory);
         const SAudioFormat format = {iRate, 16, 2};

@@ -113,3 +113,15 @@ std::string DefaultModulePath()
     const std::string sDir = slash == std::string::npos ? std::string() : sExe.substr(0, slash + 1);
     return sDir + WX_MODULE_FILE_NAME;
 }
+
+TComPtr<IAudioComponent> ComponentOf(CModule& module, int32_t iIndex)
+{
+    TComPtr<IUnknown> pPrimary;
+    if (module.GetPrimaryAudioObject == nullptr || !module.GetPrimaryAudioObject(pPrimary.Put()))
+        return {};
+    auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
+    TComPtr<IAudioComponent> pComponent;
+    if (!pEnum || !pEnum->GetComponent(iIndex, pComponent.Put()))
+        return {};
+    return pComponent;
+}

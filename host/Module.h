@@ -2,8 +2,11 @@
 // exports, nothing else of the module.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include <wexa/comptr.h>
+#include <wexa/component.h>
 #include <wexa/exports.h>
 
 class CModule
@@ -29,6 +32,10 @@ private:
     void* m_hModule = nullptr;
     bool m_bKeepLoaded = false;
 };
+
+// Component iIndex of a loaded module, through the primary object's list,
+// with one reference; empty when the module has none there.
+TComPtr<IAudioComponent> ComponentOf(CModule& module, int32_t iIndex = 0);
 
 // The module next to the running program.
 std::string DefaultModulePath();

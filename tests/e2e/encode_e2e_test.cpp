@@ -45,12 +45,8 @@ protected:
     {
         std::string sError;
         ASSERT_TRUE(m_module.Load(DefaultModulePath(), sError)) << sError;
-        TComPtr<IUnknown> pPrimary;
-        ASSERT_TRUE(m_module.GetPrimaryAudioObject(pPrimary.Put()));
-        auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
-        ASSERT_TRUE(pEnum);
-        TComPtr<IAudioComponent> pComponent;
-        ASSERT_TRUE(pEnum->GetComponent(0, pComponent.Put()));
+        const TComPtr<IAudioComponent> pComponent = ComponentOf(m_module);
+        ASSERT_TRUE(pComponent);
         m_pFactory = TComPtr<IURLAudioTargetFactory>::Query(pComponent.Get(), IID_IURLAudioTargetFactory);
         ASSERT_TRUE(m_pFactory);
     }

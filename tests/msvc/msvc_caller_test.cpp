@@ -87,11 +87,8 @@ protected:
     {
         std::string sError;
         ASSERT_TRUE(m_module.Load(DefaultModulePath(), sError)) << sError;
-        TComPtr<IUnknown> pPrimary;
-        ASSERT_TRUE(m_module.GetPrimaryAudioObject(pPrimary.Put()));
-        auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
-        ASSERT_TRUE(pEnum);
-        ASSERT_TRUE(pEnum->GetComponent(0, m_pComponent.Put()));
+        m_pComponent = ComponentOf(m_module);
+        ASSERT_TRUE(m_pComponent);
     }
 
     // The same road in this program's code, through the contract's headers.

@@ -89,18 +89,6 @@ bool IsMapped(const std::string& sPath)
 
 namespace
 {
-TComPtr<IAudioComponent> Factory(CModule& module)
-{
-    TComPtr<IUnknown> pPrimary;
-    if (!module.GetPrimaryAudioObject(pPrimary.Put()))
-        return {};
-    auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
-    TComPtr<IAudioComponent> pFactory;
-    if (!pEnum || !pEnum->GetComponent(0, pFactory.Put()))
-        return {};
-    return pFactory;
-}
-
 std::string WriteTarget(IAudioComponent& factory, const SSessionPlan& plan)
 {
     auto pTargets = TComPtr<IURLAudioTargetFactory>::Query(&factory, IID_IURLAudioTargetFactory);
@@ -139,7 +127,7 @@ std::string RunSession(CModule& module, const SSessionPlan& plan)
     *pContext.Put() = CHostContext::Create(0x0409);
     pContext->SetSecondKeyName(plan.sSecondKeyName.c_str());
     {
-        TComPtr<IAudioComponent> pFactory = Factory(module);
+        TComPtr<IAudioComponent> pFactory = ComponentOf(module);
         if (!pFactory)
             return "no factory";
         if (plan.bExitBeforeInit && !pFactory->Exit())
@@ -157,7 +145,7 @@ std::string RunSession(CModule& module, const SSessionPlan& plan)
 
 std::string FactoryName(CModule& module)
 {
-    TComPtr<IAudioComponent> pFactory = Factory(module);
+    TComPtr<IAudioComponent> pFactory = ComponentOf(module);
     const char* pszName = pFactory ? pFactory->GetName() : nullptr;
     return pszName != nullptr ? pszName : std::string();
 }
