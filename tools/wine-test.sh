@@ -96,6 +96,12 @@ if ! wineserver -p </dev/null >/dev/null 2>&1 || ! "$wine" wineboot -i </dev/nul
     exit 1
 fi
 
+# With a display but no window manager, Wine waits about 2 s for each window
+# to close unless it manages the windows itself.
+if [[ -n "${DISPLAY:-}" ]]; then
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+fi
+
 # A program that hangs (a dialog that nobody closes) is stopped after the
 # time limit. It runs in the background so that a signal to this script ends
 # it and the cleanup at once.
