@@ -50,7 +50,7 @@ protected:
         m_pFactory = ComponentOf(m_module);
         ASSERT_TRUE(m_pFactory);
         ASSERT_TRUE(m_pFactory->Init(nullptr, nullptr));
-        m_pTargets = TComPtr<IAudioTargetFactory>::Query(m_pFactory.Get(), IID_IAudioTargetFactory);
+        m_pTargets = TComPtr<IURLAudioTargetFactory>::Query(m_pFactory.Get(), IID_IURLAudioTargetFactory);
         m_pConfigurable = TComPtr<IConfigurable>::Query(m_pFactory.Get(), IID_IConfigurable);
         m_pVendor = TComPtr<IVendorInfo>::Query(m_pFactory.Get(), IID_IVendorInfo);
         ASSERT_TRUE(m_pTargets && m_pConfigurable && m_pVendor);
@@ -72,7 +72,7 @@ protected:
     CModule m_module;
     TComPtr<IUnknown> m_pPrimary;
     TComPtr<IAudioComponent> m_pFactory;
-    TComPtr<IAudioTargetFactory> m_pTargets;
+    TComPtr<IURLAudioTargetFactory> m_pTargets;
     TComPtr<IConfigurable> m_pConfigurable;
     TComPtr<IVendorInfo> m_pVendor;
 };
