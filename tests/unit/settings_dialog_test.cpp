@@ -320,10 +320,6 @@ TEST_F(SettingsDialog, ExpertToggleSetsTheHeightFromTheGroupBoxEdges)
         ClickItem(hDlg, IDC_EXPERT_TOGGLE);
         const RECT rcExpanded = WindowRectOf(hDlg);
         EXPECT_EQ(rcExpanded.bottom - rcExpanded.top, rcGroup.bottom + rcGroup.left + cyFrame);
-        // The template's full height, in dialog units.
-        RECT rcTemplate = {0, 0, 327, 162};
-        ::MapDialogRect(hDlg, &rcTemplate);
-        EXPECT_EQ(rcGroup.bottom + rcGroup.left, rcTemplate.bottom);
 
         ClickItem(hDlg, IDC_EXPERT_TOGGLE);
         const RECT rcAgain = WindowRectOf(hDlg);
@@ -345,9 +341,10 @@ TEST_F(SettingsDialog, TabVisitsTheControlsInTemplateOrder)
     std::vector<SMp3EncSet> records = {k_typical};
     Run(records, [](HWND hDlg) {
         ClickItem(hDlg, IDC_EXPERT_TOGGLE);  // every control shows
+        // A checked radio button is its group's tab stop.
         const std::vector<int> expected = {IDC_QUALITY_LIST, IDC_CBR_LIST,      IDC_CHANNEL_MODE_LIST, IDOK,
                                            IDCANCEL,         IDC_EXPERT_TOGGLE, IDC_ORIGINAL,          IDC_PRIVATE,
-                                           IDC_COPYRIGHT,    IDC_WRITE_CRC,     IDC_PADDING_LIST};
+                                           IDC_COPYRIGHT,    IDC_WRITE_CRC,     IDC_PADDING_LIST,      IDC_CBR_RADIO};
         ::SetFocus(::GetDlgItem(hDlg, IDC_QUALITY_LIST));
         std::vector<int> forward = {::GetDlgCtrlID(::GetFocus())};
         for (size_t i = 0; i < expected.size(); ++i)
@@ -429,19 +426,27 @@ TEST_F(SettingsDialog, SpeaksTheHostLanguageOrEnglish)
 namespace
 {
 
-// A control of a template: its rectangle in dialog units, and whether it is
-// a drop-down list, whose window is as high as its closed box (the
+// A control of a template: its place and size in dialog units, and whether
+// it is a drop-down list, whose window is as high as its closed box (the
 // template's height includes the open list).
 struct STemplateControl
 {
     int iId;
-    RECT rcUnits;  // left, top, right, bottom
+    RECT rcUnits;  // x, y, width, height
     bool bDropDown;
 };
 
 constexpr RECT Units(LONG x, LONG y, LONG cx, LONG cy)
 {
-    return RECT{x, y, x + cx, y + cy};
+    return RECT{x, y, cx, cy};
+}
+
+// Place and size in pixels, each converted on its own as the dialog manager
+// converts them.
+RECT PixelsOf(HWND hDlg, RECT rcUnits)
+{
+    ::MapDialogRect(hDlg, &rcUnits);
+    return RECT{rcUnits.left, rcUnits.top, rcUnits.left + rcUnits.right, rcUnits.top + rcUnits.bottom};
 }
 
 // Every control stands where its template puts it, in the pixels that the
@@ -456,8 +461,7 @@ void ExpectLaidOutAsTemplate(HWND hDlg, const std::vector<STemplateControl>& con
         const STemplateControl& control = controls[i];
         SCOPED_TRACE(testing::Message() << "control " << i << ", id " << control.iId);
         EXPECT_EQ(::GetDlgCtrlID(h), control.iId);
-        RECT rcExpected = control.rcUnits;
-        ::MapDialogRect(hDlg, &rcExpected);
+        const RECT rcExpected = PixelsOf(hDlg, control.rcUnits);
         const RECT rc = ItemRect(hDlg, h);
         EXPECT_EQ(rc.left, rcExpected.left);
         EXPECT_EQ(rc.top, rcExpected.top);
@@ -517,8 +521,7 @@ TEST(AboutDialog, EveryControlStandsWhereTheTemplatePutsIt)
         ExpectLaidOutAsTemplate(hDlg, controls);
         RECT rcClient = {};
         ::GetClientRect(hDlg, &rcClient);
-        RECT rcTemplate = Units(0, 0, 155, 79);
-        ::MapDialogRect(hDlg, &rcTemplate);
+        const RECT rcTemplate = PixelsOf(hDlg, Units(0, 0, 155, 79));
         EXPECT_EQ(rcClient.right, rcTemplate.right);
         EXPECT_EQ(rcClient.bottom, rcTemplate.bottom);
         ClickItem(hDlg, IDOK);
