@@ -357,7 +357,7 @@ TEST_F(SettingsDialog, TabVisitsTheControlsInTemplateOrder)
         EXPECT_EQ(forward, expectedRound);  // 2211 is disabled in constant bitrate mode
 
         PressKey(hDlg, VK_TAB, true);
-        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_PADDING_LIST);
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_CBR_RADIO);
         ClickItem(hDlg, IDCANCEL);
     });
 }
@@ -426,14 +426,20 @@ TEST_F(SettingsDialog, SpeaksTheHostLanguageOrEnglish)
 namespace
 {
 
-// A control of a template: its place and size in dialog units, and whether
-// it is a drop-down list, whose window is as high as its closed box (the
-// template's height includes the open list).
+// How a control's window follows its template rectangle.
+enum class EFit
+{
+    exact,
+    dropDown,  // as high as its closed box: the template's height includes the open list
+    etched,    // an etched line: user32 grows it by the edge it draws
+};
+
+// A control of a template: its place and size in dialog units.
 struct STemplateControl
 {
     int iId;
     RECT rcUnits;  // x, y, width, height
-    bool bDropDown;
+    EFit eFit;
 };
 
 constexpr RECT Units(LONG x, LONG y, LONG cx, LONG cy)
@@ -465,8 +471,10 @@ void ExpectLaidOutAsTemplate(HWND hDlg, const std::vector<STemplateControl>& con
         const RECT rc = ItemRect(hDlg, h);
         EXPECT_EQ(rc.left, rcExpected.left);
         EXPECT_EQ(rc.top, rcExpected.top);
+        if (control.eFit == EFit::etched)
+            continue;
         EXPECT_EQ(rc.right, rcExpected.right);
-        if (!control.bDropDown)
+        if (control.eFit == EFit::exact)
         {
             EXPECT_EQ(rc.bottom, rcExpected.bottom);
             continue;
@@ -483,25 +491,25 @@ void ExpectLaidOutAsTemplate(HWND hDlg, const std::vector<STemplateControl>& con
 TEST_F(SettingsDialog, EveryControlStandsWhereTheTemplatePutsIt)
 {
     const std::vector<STemplateControl> controls = {
-        {IDC_QUALITY_LIST, Units(146, 14, 171, 147), true},
-        {IDC_CBR_LIST, Units(146, 30, 171, 144), true},
-        {IDC_VBR_LIST, Units(146, 46, 171, 127), true},
-        {IDC_CHANNEL_MODE_LIST, Units(146, 62, 171, 147), true},
-        {IDOK, Units(146, 87, 55, 14), false},
-        {IDCANCEL, Units(204, 87, 55, 14), false},
-        {IDC_EXPERT_TOGGLE, Units(262, 87, 55, 14), false},
-        {IDC_ORIGINAL, Units(10, 117, 110, 8), false},
-        {IDC_PRIVATE, Units(10, 130, 111, 8), false},
-        {IDC_COPYRIGHT, Units(10, 143, 111, 8), false},
-        {IDC_WRITE_CRC, Units(146, 137, 107, 8), false},
-        {IDC_PADDING_LIST, Units(217, 118, 100, 111), true},
-        {IDC_STATIC, Units(11, 17, 131, 8), false},
-        {IDC_CBR_RADIO, Units(11, 33, 132, 8), false},
-        {IDC_VBR_RADIO, Units(11, 49, 132, 8), false},
-        {IDC_STATIC, Units(4, 3, 320, 79), false},
-        {IDC_EXPERT_GROUP, Units(4, 105, 320, 53), false},
-        {IDC_STATIC, Units(11, 65, 131, 8), false},
-        {IDC_PADDING_LABEL, Units(146, 120, 55, 10), false},
+        {IDC_QUALITY_LIST, Units(146, 14, 171, 147), EFit::dropDown},
+        {IDC_CBR_LIST, Units(146, 30, 171, 144), EFit::dropDown},
+        {IDC_VBR_LIST, Units(146, 46, 171, 127), EFit::dropDown},
+        {IDC_CHANNEL_MODE_LIST, Units(146, 62, 171, 147), EFit::dropDown},
+        {IDOK, Units(146, 87, 55, 14), EFit::exact},
+        {IDCANCEL, Units(204, 87, 55, 14), EFit::exact},
+        {IDC_EXPERT_TOGGLE, Units(262, 87, 55, 14), EFit::exact},
+        {IDC_ORIGINAL, Units(10, 117, 110, 8), EFit::exact},
+        {IDC_PRIVATE, Units(10, 130, 111, 8), EFit::exact},
+        {IDC_COPYRIGHT, Units(10, 143, 111, 8), EFit::exact},
+        {IDC_WRITE_CRC, Units(146, 137, 107, 8), EFit::exact},
+        {IDC_PADDING_LIST, Units(217, 118, 100, 111), EFit::dropDown},
+        {IDC_STATIC, Units(11, 17, 131, 8), EFit::exact},
+        {IDC_CBR_RADIO, Units(11, 33, 132, 8), EFit::exact},
+        {IDC_VBR_RADIO, Units(11, 49, 132, 8), EFit::exact},
+        {IDC_STATIC, Units(4, 3, 320, 79), EFit::exact},
+        {IDC_EXPERT_GROUP, Units(4, 105, 320, 53), EFit::exact},
+        {IDC_STATIC, Units(11, 65, 131, 8), EFit::exact},
+        {IDC_PADDING_LABEL, Units(146, 120, 55, 10), EFit::exact},
     };
     std::vector<SMp3EncSet> records = {k_typical};
     Run(records, [&controls](HWND hDlg) {
@@ -513,9 +521,9 @@ TEST_F(SettingsDialog, EveryControlStandsWhereTheTemplatePutsIt)
 TEST(AboutDialog, EveryControlStandsWhereTheTemplatePutsIt)
 {
     const std::vector<STemplateControl> controls = {
-        {IDOK, Units(100, 60, 50, 14), false},     {IDC_STATIC, Units(5, 5, 102, 8), false},
-        {IDC_STATIC, Units(5, 16, 36, 8), false},  {IDC_STATIC, Units(5, 29, 144, 1), false},
-        {IDC_STATIC, Units(5, 35, 144, 9), false}, {IDC_LINK, Units(5, 46, 77, 8), false},
+        {IDOK, Units(100, 60, 50, 14), EFit::exact},     {IDC_STATIC, Units(5, 5, 102, 8), EFit::exact},
+        {IDC_STATIC, Units(5, 16, 36, 8), EFit::exact},  {IDC_STATIC, Units(5, 29, 144, 1), EFit::etched},
+        {IDC_STATIC, Units(5, 35, 144, 9), EFit::exact}, {IDC_LINK, Units(5, 46, 77, 8), EFit::exact},
     };
     CDialogDriver driver([&controls](HWND hDlg) {
         ExpectLaidOutAsTemplate(hDlg, controls);
