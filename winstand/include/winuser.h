@@ -310,6 +310,62 @@ WINSTAND_API BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 WINSTAND_API BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 
 // ---------------------------------------------------------------------------
+// System colours and device contexts of windows
+
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_DESKTOP 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_3DFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_3DSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DHIGHLIGHT 20
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+#define COLOR_HOTLIGHT 26
+#define COLOR_GRADIENTACTIVECAPTION 27
+#define COLOR_GRADIENTINACTIVECAPTION 28
+#define COLOR_MENUHILIGHT 29
+#define COLOR_MENUBAR 30
+
+// The colours are those of Wine's default scheme; 0 for an index that names
+// no colour.
+WINSTAND_API DWORD WINAPI GetSysColor(int nIndex);
+// A brush of the colour, shared by the process (DeleteObject leaves it); NULL
+// for an index that names no colour.
+WINSTAND_API HBRUSH WINAPI GetSysColorBrush(int nIndex);
+
+// A new device context of the window's client area (of the screen for NULL),
+// or of the whole window; each call gives a context of its own, in the state
+// every context starts with. ReleaseDC gives it back (1) or says that hDC is
+// no such context (0).
+WINSTAND_API HDC WINAPI GetDC(HWND hWnd);
+WINSTAND_API HDC WINAPI GetWindowDC(HWND hWnd);
+WINSTAND_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+// Checks the context and the brush (a brush, or a system colour's index + 1,
+// as class backgrounds give it) and returns nonzero; nothing is drawn.
+WINSTAND_API int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// ---------------------------------------------------------------------------
 // Messages
 
 WINSTAND_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
