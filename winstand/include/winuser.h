@@ -805,6 +805,22 @@ typedef DLGITEMTEMPLATE* PDLGITEMTEMPLATEA;
 
 #define MSGF_DIALOGBOX 0
 
+WINSTAND_API HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                                    DLGPROC lpDialogFunc, LPARAM dwInitParam);
+WINSTAND_API HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                                            DLGPROC lpDialogFunc, LPARAM dwInitParam);
+WINSTAND_API INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
+                                                    HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+WINSTAND_API INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                                            DLGPROC lpDialogFunc, LPARAM dwInitParam);
+WINSTAND_API BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
+WINSTAND_API LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINSTAND_API BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
+WINSTAND_API LONG WINAPI GetDialogBaseUnits(void);
+WINSTAND_API BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
+WINSTAND_API HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+WINSTAND_API HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+WINSTAND_API BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 
 // ---------------------------------------------------------------------------
 // ANSI forms under their unsuffixed names.
@@ -839,5 +855,11 @@ typedef DLGITEMTEMPLATE* PDLGITEMTEMPLATEA;
 #define DispatchMessage DispatchMessageA
 #define LPDLGTEMPLATE LPDLGTEMPLATEA
 #define LPCDLGTEMPLATE LPCDLGTEMPLATEA
+#define CreateDialogIndirectParam CreateDialogIndirectParamA
+#define CreateDialogParam CreateDialogParamA
+#define DialogBoxIndirectParam DialogBoxIndirectParamA
+#define DialogBoxParam DialogBoxParamA
+#define DefDlgProc DefDlgProcA
+#define IsDialogMessage IsDialogMessageA
 #define DefWindowProc DefWindowProcA
 #define CallWindowProc CallWindowProcA

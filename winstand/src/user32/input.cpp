@@ -34,7 +34,7 @@ bool CanTakeFocus(HWND hWnd)
     return true;
 }
 
-HWND Exchange(HWND ThreadQueue::*pState, HWND hNew)
+HWND ExchangeState(HWND ThreadQueue::*pState, HWND hNew)
 {
     auto lock = QueueTable::Get().Lock();
     ThreadQueue& queue = QueueTable::Get().Current();
@@ -43,7 +43,7 @@ HWND Exchange(HWND ThreadQueue::*pState, HWND hNew)
     return hOld;
 }
 
-HWND Read(HWND ThreadQueue::*pState)
+HWND ReadState(HWND ThreadQueue::*pState)
 {
     HWND hWnd = nullptr;
     {
@@ -88,7 +88,7 @@ BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState)
 
 HWND WINAPI GetActiveWindow(void)
 {
-    return Read(&ThreadQueue::hActive);
+    return ReadState(&ThreadQueue::hActive);
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd)
@@ -115,7 +115,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
         SendMessageA(hOld, WM_NCACTIVATE, FALSE, 0);
         SendMessageA(hOld, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hWnd));
     }
-    Exchange(&ThreadQueue::hActive, hWnd);
+    ExchangeState(&ThreadQueue::hActive, hWnd);
     if (hWnd != nullptr)
     {
         SendMessageA(hWnd, WM_NCACTIVATE, TRUE, 0);
@@ -123,7 +123,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
     }
     else if (HWND hFocus = GetFocus())
     {
-        Exchange(&ThreadQueue::hFocus, nullptr);
+        ExchangeState(&ThreadQueue::hFocus, nullptr);
         SendMessageA(hFocus, WM_KILLFOCUS, 0, 0);
     }
     return hOld;
@@ -131,7 +131,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
 
 HWND WINAPI GetFocus(void)
 {
-    return Read(&ThreadQueue::hFocus);
+    return ReadState(&ThreadQueue::hFocus);
 }
 
 HWND WINAPI SetFocus(HWND hWnd)
@@ -156,7 +156,7 @@ HWND WINAPI SetFocus(HWND hWnd)
         return hOld;
     if (hOld != nullptr)
         SendMessageA(hOld, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
-    Exchange(&ThreadQueue::hFocus, hWnd);
+    ExchangeState(&ThreadQueue::hFocus, hWnd);
     if (hWnd != nullptr)
         SendMessageA(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(hOld), 0);
     return hOld;
