@@ -13,6 +13,7 @@
 
 #include "DialogDriver.h"
 #include "dialog_template.h"
+#include "dialogs.h"
 #include "standin_differs.h"
 #include "window_test_util.h"
 
@@ -116,14 +117,16 @@ class TemplateTest : public ::testing::TestWithParam<bool>
 {
 };
 
-TEST_P(TemplateTest, ControlsLieWhereWineLaysThemOut)
+HMODULE ThisProgram()
 {
-    DialogScript script;
-    const DialogTemplateBytes bytes(kMeasured, GetParam());
-    const HWND hDlg =
-        CreateDialogIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script));
-    ASSERT_NE(hDlg, nullptr) << GetLastError();
-    Window dialog(hDlg);
+    HMODULE hModule = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ThisProgram), &hModule);
+    return hModule;
+}
+
+void ExpectMeasuredLayout(HWND hDlg)
+{
     EXPECT_EQ(ClassOf(hDlg), "#32770");
     EXPECT_EQ(TextOf(hDlg), "Measure");
 
@@ -174,6 +177,28 @@ TEST_P(TemplateTest, ControlsLieWhereWineLaysThemOut)
     EXPECT_EQ(rcUnits.right, 6);
     EXPECT_EQ(rcUnits.bottom, 12);
     EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(7, 16));
+}
+
+TEST_P(TemplateTest, ControlsLieWhereWineLaysThemOut)
+{
+    DialogScript script;
+    const DialogTemplateBytes bytes(kMeasured, GetParam());
+    Window dialog(
+        CreateDialogIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script)));
+    ASSERT_NE(dialog.Get(), nullptr) << GetLastError();
+    ExpectMeasuredLayout(dialog);
+}
+
+// The same dialog from the resource compiler's DIALOG and DIALOGEX.
+TEST_P(TemplateTest, ResourceTemplatesGiveTheSameLayout)
+{
+    DialogScript script;
+    const int idDialog = GetParam() ? IDD_MEASURE_EX : IDD_MEASURE;
+    Window dialog(CreateDialogParamA(ThisProgram(), MAKEINTRESOURCEA(idDialog), nullptr, ScriptProc,
+                                     reinterpret_cast<LPARAM>(&script)));
+    ASSERT_NE(dialog.Get(), nullptr) << GetLastError();
+    ExpectMeasuredLayout(dialog);
+    EXPECT_EQ(script.initFocus, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TemplateTest, ::testing::Values(false, true),
@@ -338,6 +363,21 @@ TEST(ModalDialogTest, OwnerIsDisabledWhileTheDialogRunsAndItsResultIsReturned)
     EXPECT_FALSE(WindowsThatGot(WM_ENTERIDLE).empty()) << "the owner hears that the dialog waits";
     for (HWND hWnd : WindowsThatGot(WM_ENTERIDLE))
         EXPECT_EQ(hWnd, owner.Get());
+}
+
+TEST(ModalDialogTest, DialogBoxParamRunsTheModulesTemplate)
+{
+    DialogScript script;
+    CDialogDriver driver([](HWND hDlg) { ClickItem(hDlg, IDOK); });
+    EXPECT_EQ(DialogBoxParamA(ThisProgram(), MAKEINTRESOURCEA(IDD_MEASURE_EX), nullptr, ScriptProc,
+                              reinterpret_cast<LPARAM>(&script)),
+              IDOK);
+    EXPECT_TRUE(driver.Ran());
+    SetLastError(0);
+    EXPECT_EQ(
+        DialogBoxParamA(ThisProgram(), MAKEINTRESOURCEA(999), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script)),
+        -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
 TEST(ModalDialogTest, WithNothingToDriveItTheDialogIsRefused)
