@@ -96,24 +96,38 @@ void SelectEntry(Wnd& wnd, ComboBoxData& data, int iIndex)
         wnd.sText = data.list.Valid(iIndex) ? data.list.Text(iIndex) : std::string();
 }
 
+constexpr ItemMessageNumber kComboMessages[] = {
+    {CB_ADDSTRING, ItemMessage::Add},
+    {CB_INSERTSTRING, ItemMessage::Insert},
+    {CB_DELETESTRING, ItemMessage::Delete},
+    {CB_GETCOUNT, ItemMessage::Count},
+    {CB_GETCURSEL, ItemMessage::Selection},
+    {CB_GETLBTEXT, ItemMessage::GetText},
+    {CB_GETLBTEXTLEN, ItemMessage::GetTextLength},
+    {CB_GETITEMDATA, ItemMessage::GetData},
+    {CB_SETITEMDATA, ItemMessage::SetData},
+    {CB_FINDSTRING, ItemMessage::Find},
+    {CB_FINDSTRINGEXACT, ItemMessage::FindExact},
+};
+
 bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
 {
     ItemList& list = data.list;
     const int iIndex = static_cast<int>(wParam);
     const auto pszText = reinterpret_cast<LPCSTR>(lParam);
+    if (const auto kind = FindItemMessage(kComboMessages, uMsg))
+    {
+        lResult = HandleItemMessage(list, *kind, wParam, lParam, data.bSorted);
+        return true;
+    }
     switch (uMsg)
     {
-    case CB_ADDSTRING: lResult = list.Add(pszText, data.bSorted); return true;
-    case CB_INSERTSTRING: lResult = list.Insert(iIndex, pszText); return true;
-    case CB_DELETESTRING: lResult = list.Delete(iIndex); return true;
     case CB_RESETCONTENT:
         list.Reset();
         if (data.bHasEdit)
             wnd.sText.clear();
         lResult = CB_OKAY;
         return true;
-    case CB_GETCOUNT: lResult = list.Count(); return true;
-    case CB_GETCURSEL: lResult = list.Selection(); return true;
     case CB_SETCURSEL:
         // An index that names no entry (and -1) clears the selection and reports CB_ERR.
         SelectEntry(wnd, data, iIndex);
@@ -124,24 +138,6 @@ bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, 
         if (lResult != CB_ERR)
             SelectEntry(wnd, data, static_cast<int>(lResult));
         return true;
-    case CB_GETLBTEXT: lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam)); return true;
-    case CB_GETLBTEXTLEN:
-        lResult = list.Valid(iIndex) ? static_cast<LRESULT>(list.Text(iIndex).size()) : CB_ERR;
-        return true;
-    case CB_GETITEMDATA: lResult = list.Valid(iIndex) ? list.Data(iIndex) : CB_ERR; return true;
-    case CB_SETITEMDATA:
-        if (list.Valid(iIndex))
-        {
-            list.SetData(iIndex, lParam);
-            lResult = TRUE;
-        }
-        else
-        {
-            lResult = CB_ERR;
-        }
-        return true;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT: lResult = list.Find(iIndex, pszText, uMsg == CB_FINDSTRINGEXACT); return true;
     case CB_SHOWDROPDOWN:
         data.bDropped = wParam != 0;
         lResult = TRUE;
