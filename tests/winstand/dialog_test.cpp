@@ -462,6 +462,31 @@ TEST(ModalDialogTest, KeysMoveTheFocusInTemplateOrderAndWorkTheControls)
     EXPECT_EQ(afterEnter, (std::vector<std::pair<WORD, WORD>>{{IDOK, BN_CLICKED}})) << "Enter presses the default";
 }
 
+TEST(ModalDialogTest, AFocusedPushButtonIsTheDefaultOne)
+{
+    DialogScript script;
+    std::vector<std::pair<DWORD, DWORD>> kinds;  // the kinds of OK and Cancel after each move
+    CDialogDriver driver([&](HWND hDlg) {
+        auto kindOf = [&](int id) {
+            return static_cast<DWORD>(GetWindowLongA(GetDlgItem(hDlg, id), GWL_STYLE)) & BS_TYPEMASK;
+        };
+        for (const int id : {IDCANCEL, static_cast<int>(kThreeState), IDCANCEL})
+        {
+            SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hDlg, id)), TRUE);
+            kinds.emplace_back(kindOf(IDOK), kindOf(IDCANCEL));
+        }
+        PressKey(hDlg, VK_RETURN);
+    });
+    const DialogTemplateBytes bytes(kSettings, false);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script)),
+              IDCANCEL)
+        << "Enter presses the focused push button";
+    ASSERT_TRUE(driver.Ran());
+    const std::vector<std::pair<DWORD, DWORD>> expected = {
+        {BS_PUSHBUTTON, BS_DEFPUSHBUTTON}, {BS_DEFPUSHBUTTON, BS_PUSHBUTTON}, {BS_PUSHBUTTON, BS_DEFPUSHBUTTON}};
+    EXPECT_EQ(kinds, expected);
+}
+
 TEST(ModalDialogTest, ClicksCycleThreeStatesPushLikeBoxesAndRadioGroups)
 {
     DialogScript script;

@@ -94,6 +94,13 @@ bool MakeItems(HWND hDlg, HINSTANCE hInstance, const DialogTemplate& dialog, SIZ
         }
         if (hFont != nullptr)
             SendMessageA(hItem, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        // The template's default button is the dialog's, whichever button
+        // has the focus later.
+        if ((SendMessageA(hItem, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0)
+            WithDialog(hDlg, [&](Wnd&, DialogData& data) {
+                if (data.idDefault == 0)
+                    data.idDefault = static_cast<WORD>(item.id);
+            });
     }
     return true;
 }

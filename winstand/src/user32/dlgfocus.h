@@ -7,7 +7,8 @@
 namespace winstand::user
 {
 
-// Gives the control the focus and remembers it as the dialog's.
+// Gives the control the focus and remembers it as the dialog's; a push
+// button that takes it becomes the default button meanwhile.
 void SetDialogFocus(HWND hDlg, HWND hCtl);
 // Remembers the focused control when the focus is inside the dialog.
 void SaveDialogFocus(HWND hDlg);
