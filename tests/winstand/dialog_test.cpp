@@ -327,6 +327,38 @@ TEST(DialogTest, TabItemsFollowTheTemplateAndGroupsEndAtTheNextGroup)
     EXPECT_EQ(IsDlgButtonChecked(dialog, kRadioB), static_cast<UINT>(BST_CHECKED));
 }
 
+// What each control asks of the dialog keys.
+TEST(DialogTest, ControlsAnswerWmGetDlgCodeByTheirKind)
+{
+    const struct
+    {
+        const char* pszClass;
+        DWORD dwStyle;
+        LRESULT mask;  // the bits compared
+        LRESULT expected;
+    } cases[] = {
+        {"Button", BS_PUSHBUTTON, ~0, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {"Button", BS_DEFPUSHBUTTON, ~0, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {"Button", BS_AUTOCHECKBOX, ~0, DLGC_BUTTON},
+        {"Button", BS_AUTO3STATE, ~0, DLGC_BUTTON},
+        {"Button", BS_AUTOCHECKBOX | BS_PUSHLIKE, ~0, DLGC_BUTTON},
+        {"Button", BS_AUTORADIOBUTTON, ~0, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {"Button", BS_GROUPBOX, ~0, DLGC_STATIC},
+        {"Static", SS_LEFT, ~0, DLGC_STATIC},
+        {"ComboBox", CBS_DROPDOWNLIST, ~0, DLGC_WANTARROWS | DLGC_WANTCHARS},
+        {"ListBox", 0, ~0, DLGC_WANTARROWS | DLGC_WANTCHARS},
+        {"Edit", ES_LEFT, DLGC_WANTARROWS | DLGC_WANTCHARS, DLGC_WANTARROWS | DLGC_WANTCHARS},
+    };
+    Window parent(MakeTopLevel());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszClass << " style " << c.dwStyle);
+        Window control(MakeChild(parent, c.pszClass, "", 1, c.dwStyle | WS_VISIBLE));
+        ASSERT_NE(control.Get(), nullptr);
+        EXPECT_EQ(SendMessageA(control, WM_GETDLGCODE, 0, 0) & c.mask, c.expected);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The modal loop
 
