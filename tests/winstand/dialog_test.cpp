@@ -289,6 +289,30 @@ TEST(DialogTest, DefDlgProcAnswersThroughTheDialogProcedure)
     EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
 }
 
+TEST(DialogTest, ClosingIsCancellingAndEndDialogHidesAModelessDialog)
+{
+    DialogScript script;
+    // Cancel is only noted here.
+    script.onMessage = [](HWND, UINT uMsg, WPARAM wParam, LPARAM, INT_PTR& nResult) {
+        nResult = TRUE;
+        return uMsg == WM_COMMAND && LOWORD(wParam) == IDCANCEL;
+    };
+    TemplateDialog visible = kSettings;
+    visible.dwStyle |= WS_VISIBLE;
+    const DialogTemplateBytes bytes(visible, false);
+    Window dialog(
+        CreateDialogIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script)));
+    ASSERT_NE(dialog.Get(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "WS_VISIBLE in the template shows it";
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    PumpDialogMessages(dialog);
+    // The combo box, which has the focus, said so when it got it.
+    EXPECT_EQ(script.commands, (std::vector<std::pair<WORD, WORD>>{{kCombo, CBN_SETFOCUS}, {IDCANCEL, BN_CLICKED}}));
+    EXPECT_TRUE(EndDialog(dialog, 3));
+    EXPECT_TRUE(IsWindow(dialog)) << "a modeless dialog is only hidden";
+    EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
 TEST(DialogTest, TabItemsFollowTheTemplateAndGroupsEndAtTheNextGroup)
 {
     DialogScript script;
