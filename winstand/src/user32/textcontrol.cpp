@@ -1,5 +1,5 @@
-// The "Static" and "Edit" classes: controls whose content is their window
-// text; they keep only their font beyond what every window has.
+// The "Edit" class: a control whose content is its window text; it keeps
+// only its font beyond what every window has.
 #include "control.h"
 #include "controls.h"
 
