@@ -14,3 +14,4 @@
 #include "libloaderapi.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "shellapi.h"

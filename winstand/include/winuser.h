@@ -308,6 +308,12 @@ WINSTAND_API BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy);
 WINSTAND_API BOOL WINAPI IsRectEmpty(const RECT* lprc);
 WINSTAND_API BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 WINSTAND_API BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
+// The overlap, the bounding rectangle, and what is left of the first when the
+// second is taken away (the first itself unless the second cuts off a whole
+// side of it); FALSE when the result is empty.
+WINSTAND_API BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+WINSTAND_API BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+WINSTAND_API BOOL WINAPI SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 
 // ---------------------------------------------------------------------------
 // System colours and device contexts of windows
@@ -366,6 +372,117 @@ WINSTAND_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 WINSTAND_API int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 
 // ---------------------------------------------------------------------------
+// Painting
+//
+// A window's update region is kept as its bounding rectangle, in client
+// coordinates. A window that becomes visible needs painting whole; a window
+// that is not visible is not invalidated. hWnd NULL (all windows) is
+// refused with ERROR_INVALID_WINDOW_HANDLE.
+
+typedef struct tagPAINTSTRUCT
+{
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+
+// lprcUpdate NULL: the whole client area. The stand-in has no regions, no
+// frames and no internal painting: hrgnUpdate must be NULL, and the flags
+// RDW_INTERNALPAINT, RDW_NOINTERNALPAINT, RDW_FRAME and RDW_NOFRAME are
+// refused (ERROR_INVALID_PARAMETER).
+WINSTAND_API BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
+WINSTAND_API BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+WINSTAND_API BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
+// Sends WM_PAINT to the window, and then to its children, that need painting.
+WINSTAND_API BOOL WINAPI UpdateWindow(HWND hWnd);
+// The update region's bounding rectangle; TRUE when it is not empty. With
+// bErase a due WM_ERASEBKGND is sent first.
+WINSTAND_API BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+// Sends WM_ERASEBKGND when erasing is due (fErase says whether the window
+// left it undone), validates the update region and gives its rectangle and a
+// context of the window; EndPaint gives the context back.
+WINSTAND_API HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+WINSTAND_API BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+
+// ---------------------------------------------------------------------------
+// Cursors
+
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+#define IDC_HELP MAKEINTRESOURCEA(32651)
+
+typedef struct _ICONINFO
+{
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+
+// A cursor of the module's resources (RT_GROUP_CURSOR lpCursorName: of its
+// images the one nearest to 32x32), or with hInstance NULL one of the
+// system's (IDC_ values). Cursors are shared: loading the same resource again
+// gives the same handle, and DestroyCursor leaves it alone.
+WINSTAND_API HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+// The calling thread's cursor (NULL: none shown), and the one it replaces.
+// The stand-in keeps one cursor per thread; Windows keeps one per input
+// queue, which threads attached to each other share.
+WINSTAND_API HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+WINSTAND_API HCURSOR WINAPI GetCursor(void);
+// The cursor's hot spot. The stand-in models no bitmaps: both masks are NULL.
+WINSTAND_API BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+// TRUE for a cursor, which stays: every cursor of the stand-in is shared.
+WINSTAND_API BOOL WINAPI DestroyCursor(HCURSOR hCursor);
+
+// Hit-test codes (WM_NCHITTEST, and the low word of WM_SETCURSOR's lParam).
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
+#define HTBORDER 18
+
+// ---------------------------------------------------------------------------
 // Messages
 
 WINSTAND_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -403,6 +520,7 @@ WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UI
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
+#define WM_NCHITTEST 0x0084
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYFIRST 0x0100
@@ -431,6 +549,13 @@ WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UI
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_CAPTURECHANGED 0x0215
 #define WM_PARENTNOTIFY 0x0210
+
+// Keys and buttons down, in the wParam of mouse messages.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -708,11 +833,6 @@ WINSTAND_API HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
 
-#define MK_LBUTTON 0x0001
-#define MK_RBUTTON 0x0002
-#define MK_SHIFT 0x0004
-#define MK_CONTROL 0x0008
-
 WINSTAND_API SHORT WINAPI GetKeyState(int nVirtKey);
 WINSTAND_API BOOL WINAPI GetKeyboardState(LPBYTE lpKeyState);
 WINSTAND_API BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState);
@@ -835,6 +955,7 @@ WINSTAND_API BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nID
 #define GetClassInfo GetClassInfoA
 #define GetClassInfoEx GetClassInfoExA
 #define GetClassName GetClassNameA
+#define LoadCursor LoadCursorA
 #define CreateWindowEx CreateWindowExA
 #define CreateWindow CreateWindowA
 #define GetWindowText GetWindowTextA
