@@ -253,17 +253,49 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder)
     std::vector<UINT> parentMessages;
     for (const Message& m : Log())
         (m.hWnd == child.Get() ? childMessages : parentMessages).push_back(m.uMsg);
-    WX_STANDIN_DIFFERS("the stand-in sends no WM_NCCALCSIZE: a window's client area follows from its styles")
-    {
-        EXPECT_EQ(childMessages, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
-    }
-    else
-    {
-        EXPECT_EQ(childMessages,
-                  (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
-    }
+    EXPECT_EQ(childMessages,
+              (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
     ASSERT_EQ(parentMessages, (std::vector<UINT>{WM_PARENTNOTIFY}));
     EXPECT_NE(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_VISIBLE, 0u);
+}
+
+// The client area is what the procedure's WM_NCCALCSIZE answer leaves, at
+// creation and when the size changes.
+TEST_F(WindowTest, ClientAreaFollowsTheAnswerToWmNcCalcSize)
+{
+    SetHook([](HWND, UINT uMsg, WPARAM, LPARAM lParam, LRESULT& lResult) {
+        if (uMsg != WM_NCCALCSIZE)
+            return false;
+        auto* pRect = reinterpret_cast<RECT*>(lParam);
+        pRect->left += 5;
+        pRect->top += 7;
+        pRect->right -= 3;
+        pRect->bottom -= 1;
+        lResult = 0;
+        return true;
+    });
+    Window wnd(MakeTopLevel());
+    ASSERT_NE(wnd.Get(), nullptr);
+    const struct
+    {
+        int cx;
+        int cy;
+    } sizes[] = {{200, 100}, {120, 80}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.cx);
+        ASSERT_TRUE(SetWindowPos(wnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+        RECT rcClient{};
+        RECT rcWindow{};
+        GetClientRect(wnd, &rcClient);
+        GetWindowRect(wnd, &rcWindow);
+        POINT origin{0, 0};
+        ClientToScreen(wnd, &origin);
+        EXPECT_EQ(rcClient.right, size.cx - 8);
+        EXPECT_EQ(rcClient.bottom, size.cy - 8);
+        EXPECT_EQ(origin.x - rcWindow.left, 5);
+        EXPECT_EQ(origin.y - rcWindow.top, 7);
+    }
 }
 
 TEST_F(WindowTest, CreationCanBeRefusedByTheProcedure)

@@ -1,5 +1,5 @@
-// The "Static" and "Edit" classes: controls whose content is their window
-// text; they keep only their font beyond what every window has.
+// The "Edit" class: a control whose content is its window text; it keeps
+// only its font beyond what every window has.
 #include "control.h"
 #include "controls.h"
 
@@ -16,6 +16,8 @@ LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
         if (HandleControlFont(hWnd, uMsg, wParam, lResult))
             return lResult;
         break;
+    // An edit control keeps the characters and arrows that are typed into it.
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
