@@ -142,6 +142,70 @@ TEST_F(LoadCursorA_, GivesTheSystemsCursorsWithoutAModule)
     }
 }
 
+struct LoadImageCase
+{
+    const char* pszWhat;
+    int cx;
+    int cy;
+    UINT fuLoad;
+    LONG xHot;
+    LONG yHot;
+};
+
+// Of the 16x16, 32x32 and 48x48 images, the nearest to the size asked for.
+const LoadImageCase kLoadImageCases[] = {
+    {"0 by 0: the first image", 0, 0, 0, 1, 2},
+    {"0 by 0, default size: 32 by 32", 0, 0, LR_DEFAULTSIZE, 9, 8},
+    {"16 by 16", 16, 16, 0, 1, 2},
+    {"20 by 20: the 16 by 16 image, stretched", 20, 20, 0, 1, 2},
+    {"48 by 48", 48, 48, LR_SHARED, 20, 21},
+};
+
+TEST_F(CursorTest, LoadImageTakesTheImageNearestToTheSizeAskedFor)
+{
+    for (const LoadImageCase& c : kLoadImageCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const HANDLE hCursor =
+            LoadImageA(ThisProgram(), MAKEINTRESOURCEA(kSizedCursor), IMAGE_CURSOR, c.cx, c.cy, c.fuLoad);
+        ASSERT_NE(nullptr, hCursor);
+        ExpectHotSpot(c.xHot, c.yHot, static_cast<HCURSOR>(hCursor));
+        DestroyCursor(static_cast<HCURSOR>(hCursor));
+    }
+}
+
+TEST_F(CursorTest, LoadImageSharesOnlyWithLrShared)
+{
+    const auto load = [](UINT fuLoad, int cx) {
+        return static_cast<HCURSOR>(
+            LoadImageA(ThisProgram(), MAKEINTRESOURCEA(kSizedCursor), IMAGE_CURSOR, cx, cx, fuLoad));
+    };
+    // LoadCursor's is the shared one of the default size.
+    const HCURSOR hShared = load(LR_SHARED | LR_DEFAULTSIZE, 0);
+    EXPECT_EQ(LoadCursorA(ThisProgram(), MAKEINTRESOURCEA(kSizedCursor)), hShared);
+    EXPECT_EQ(hShared, load(LR_SHARED, 32));
+    EXPECT_NE(hShared, load(LR_SHARED, 16));
+
+    // A cursor of the caller's own is new each time, and DestroyCursor frees it.
+    const HCURSOR hOwn = load(LR_DEFAULTSIZE, 0);
+    ASSERT_NE(nullptr, hOwn);
+    EXPECT_NE(hShared, hOwn);
+    EXPECT_NE(hOwn, load(LR_DEFAULTSIZE, 0));
+    EXPECT_EQ(TRUE, DestroyCursor(hOwn));
+    ICONINFO ii{};
+    SetLastError(0);
+    EXPECT_EQ(FALSE, GetIconInfo(hOwn, &ii));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_CURSOR_HANDLE), GetLastError());
+    EXPECT_EQ(FALSE, DestroyCursor(hOwn));
+    ExpectHotSpot(9, 8, hShared);
+}
+
+TEST_F(CursorTest, LoadImageGivesTheSystemsSharedCursors)
+{
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_HAND),
+              LoadImageA(nullptr, IDC_HAND, IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+}
+
 TEST_F(CursorTest, SetCursorReturnsTheCursorItReplaces)
 {
     const HCURSOR hLink = LoadCursorA(ThisProgram(), MAKEINTRESOURCEA(kLinkCursor));

@@ -452,6 +452,22 @@ typedef struct _ICONINFO
 // system's (IDC_ values). Cursors are shared: loading the same resource again
 // gives the same handle, and DestroyCursor leaves it alone.
 WINSTAND_API HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_SHARED 0x00008000
+
+// A cursor (type IMAGE_CURSOR) of the module's resources, or of the system's
+// with hInst NULL, in the size cx by cy: of the group's images the one
+// nearest to it, stretched (the hot spot stays). A size of 0 means 32
+// (SM_CXCURSOR) with LR_DEFAULTSIZE, else the first image's. With LR_SHARED
+// the cursor is shared as LoadCursorA's are (LoadCursorA is LoadImageA with
+// 0, 0, LR_DEFAULTSIZE | LR_SHARED); else it is the caller's, for
+// DestroyCursor. The stand-in has no bitmaps or icons and loads no files:
+// other types and flags are refused (ERROR_INVALID_PARAMETER).
+WINSTAND_API HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 // The calling thread's cursor (NULL: none shown), and the one it replaces.
 // The stand-in keeps one cursor per thread; Windows keeps one per input
 // queue, which threads attached to each other share.
@@ -459,7 +475,8 @@ WINSTAND_API HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 WINSTAND_API HCURSOR WINAPI GetCursor(void);
 // The cursor's hot spot. The stand-in models no bitmaps: both masks are NULL.
 WINSTAND_API BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
-// TRUE for a cursor, which stays: every cursor of the stand-in is shared.
+// Frees a cursor that LoadImageA made without LR_SHARED. A shared cursor
+// stays, and the call succeeds.
 WINSTAND_API BOOL WINAPI DestroyCursor(HCURSOR hCursor);
 
 // Hit-test codes (WM_NCHITTEST, and the low word of WM_SETCURSOR's lParam).
@@ -956,6 +973,7 @@ WINSTAND_API BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nID
 #define GetClassInfoEx GetClassInfoExA
 #define GetClassName GetClassNameA
 #define LoadCursor LoadCursorA
+#define LoadImage LoadImageA
 #define CreateWindowEx CreateWindowExA
 #define CreateWindow CreateWindowA
 #define GetWindowText GetWindowTextA
