@@ -1,10 +1,11 @@
-// Core of the MFC-shaped class library: run-time classes, strings and
-// collections.
+// Core of the MFC-shaped class library: run-time classes, rectangles,
+// strings and collections.
 #pragma once
 
 #include <windows.h>
 
 #include "afxobject.h"
+#include "afxrect.h"
 #include "afxstr.h"
 
 // The type of the dialog init data that the resource compiler writes beside

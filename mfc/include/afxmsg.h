@@ -126,12 +126,10 @@ requires HandlerOf<pmf, HBRUSH(CDC*, UINT)> BOOL Call_h_Du(CWnd* pWnd, UINT, WPA
 }  // namespace afx
 
 // In the class's declaration.
-#define DECLARE_MESSAGE_MAP()                         \
-protected:                                            \
-    static const AFX_MSGMAP* GetThisMessageMap();     \
-    const AFX_MSGMAP* GetMessageMap() const override; \
-                                                      \
-private:
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
+    const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                     \
     const AFX_MSGMAP* theClass::GetMessageMap() const              \
