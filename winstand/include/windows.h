@@ -12,4 +12,6 @@
 #include "winreg.h"
 #include "winnls.h"
 #include "libloaderapi.h"
+#include "wingdi.h"
 #include "winuser.h"
+#include "shellapi.h"

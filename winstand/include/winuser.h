@@ -302,6 +302,124 @@ WINSTAND_API BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 WINSTAND_API BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 
 // ---------------------------------------------------------------------------
+// System colours and device contexts of windows
+
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_DESKTOP 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_3DFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_3DSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DHIGHLIGHT 20
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+#define COLOR_HOTLIGHT 26
+#define COLOR_GRADIENTACTIVECAPTION 27
+#define COLOR_GRADIENTINACTIVECAPTION 28
+#define COLOR_MENUHILIGHT 29
+#define COLOR_MENUBAR 30
+
+// The colours are those of Wine's default scheme; 0 for an index that names
+// no colour.
+WINSTAND_API DWORD WINAPI GetSysColor(int nIndex);
+// A brush of the colour, shared by the process (DeleteObject leaves it); NULL
+// for an index that names no colour.
+WINSTAND_API HBRUSH WINAPI GetSysColorBrush(int nIndex);
+
+// A new device context of the window's client area (of the screen for NULL),
+// or of the whole window; each call gives a context of its own, in the state
+// every context starts with. ReleaseDC gives it back (1) or says that hDC is
+// no such context (0).
+WINSTAND_API HDC WINAPI GetDC(HWND hWnd);
+WINSTAND_API HDC WINAPI GetWindowDC(HWND hWnd);
+WINSTAND_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+// Checks the context and the brush (a brush, or a system colour's index + 1,
+// as class backgrounds give it) and returns nonzero; nothing is drawn.
+WINSTAND_API int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// ---------------------------------------------------------------------------
+// Cursors
+
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+#define IDC_HELP MAKEINTRESOURCEA(32651)
+
+typedef struct _ICONINFO
+{
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+
+// A cursor of the module's resources (RT_GROUP_CURSOR lpCursorName: of its
+// images the one nearest to 32x32), or with hInstance NULL one of the
+// system's (IDC_ values). Cursors are shared: loading the same resource again
+// gives the same handle, and DestroyCursor leaves it alone.
+WINSTAND_API HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+// The calling thread's cursor (NULL: none shown), and the one it replaces.
+// The stand-in keeps one cursor per thread; Windows keeps one per input
+// queue, which threads attached to each other share.
+WINSTAND_API HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+WINSTAND_API HCURSOR WINAPI GetCursor(void);
+// The cursor's hot spot. The stand-in models no bitmaps: both masks are NULL.
+WINSTAND_API BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+// TRUE for a cursor, which stays: every cursor of the stand-in is shared.
+WINSTAND_API BOOL WINAPI DestroyCursor(HCURSOR hCursor);
+
+// Hit-test codes (WM_NCHITTEST, and the low word of WM_SETCURSOR's lParam).
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
+#define HTBORDER 18
+
+// ---------------------------------------------------------------------------
 // Messages
 
 WINSTAND_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -338,6 +456,7 @@ WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UI
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
+#define WM_NCHITTEST 0x0084
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -557,6 +676,7 @@ WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UI
 #define GetClassInfo GetClassInfoA
 #define GetClassInfoEx GetClassInfoExA
 #define GetClassName GetClassNameA
+#define LoadCursor LoadCursorA
 #define CreateWindowEx CreateWindowExA
 #define CreateWindow CreateWindowA
 #define GetWindowText GetWindowTextA

@@ -55,6 +55,7 @@ void RegisterSystemClass(const SystemClass& sys)
     pClass->pfnWndProc = sys.pfnWndProc;
     pClass->style = sys.style;
     pClass->cbWndExtra = sys.cbWndExtra;
+    pClass->hCursor = sys.pszCursor != nullptr ? LoadCursorA(nullptr, sys.pszCursor) : nullptr;
     pClass->bSystem = true;
     pClass->atom = sys.atom;
     auto lock = WindowTable::Get().Lock();

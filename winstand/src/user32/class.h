@@ -20,6 +20,7 @@ struct SystemClass
     WNDPROC pfnWndProc;
     UINT style;
     int cbWndExtra = 0;
+    LPCSTR pszCursor = IDC_ARROW;  // the class cursor, one of the system's
 };
 
 // Adds a system class; user32 and comctl32 add theirs when the stand-in is

@@ -29,6 +29,45 @@ LRESULT SetText(HWND hWnd, LPCSTR pszText)
     return lResult;
 }
 
+// The cursor for WM_SETCURSOR: a child asks its parent first, and a parent
+// that answers TRUE has dealt with it. Over a client area the cursor is the
+// class cursor of the window under the mouse (wParam), when its class has
+// one; over a sizing border the sizing arrow; elsewhere the arrow.
+LRESULT SetCursorFor(HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    HWND hParent = nullptr;
+    WithWnd(hWnd, [&](Wnd& wnd) {
+        if ((wnd.dwStyle & WS_CHILD) != 0)
+            hParent = wnd.hParent;
+    });
+    if (hParent != nullptr && hParent != GetDesktopWindow() && SendMessageA(hParent, WM_SETCURSOR, wParam, lParam) != 0)
+        return TRUE;
+    LPCSTR pszSystemCursor = IDC_ARROW;
+    switch (static_cast<short>(LOWORD(lParam)))
+    {
+    case HTCLIENT:
+    {
+        HCURSOR hCursor = nullptr;
+        WithWnd(reinterpret_cast<HWND>(wParam), [&](Wnd& wnd) { hCursor = wnd.pClass->hCursor; });
+        if (hCursor == nullptr)
+            return FALSE;
+        SetCursor(hCursor);
+        return TRUE;
+    }
+    case HTLEFT:
+    case HTRIGHT: pszSystemCursor = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: pszSystemCursor = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: pszSystemCursor = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: pszSystemCursor = IDC_SIZENESW; break;
+    default: break;
+    }
+    SetCursor(LoadCursorA(nullptr, pszSystemCursor));
+    return TRUE;
+}
+
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -63,6 +102,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SendMoveAndSize(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
         return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_SETCURSOR: return SetCursorFor(hWnd, wParam, lParam);
     default: return 0;
     }
 }
