@@ -253,15 +253,8 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder)
     std::vector<UINT> parentMessages;
     for (const Message& m : Log())
         (m.hWnd == child.Get() ? childMessages : parentMessages).push_back(m.uMsg);
-    WX_STANDIN_DIFFERS("the stand-in sends no WM_NCCALCSIZE: a window's client area follows from its styles")
-    {
-        EXPECT_EQ(childMessages, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
-    }
-    else
-    {
-        EXPECT_EQ(childMessages,
-                  (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
-    }
+    EXPECT_EQ(childMessages,
+              (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
     ASSERT_EQ(parentMessages, (std::vector<UINT>{WM_PARENTNOTIFY}));
     EXPECT_NE(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_VISIBLE, 0u);
 }

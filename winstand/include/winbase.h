@@ -7,6 +7,12 @@
 WINSTAND_API DWORD WINAPI GetLastError(void);
 WINSTAND_API void WINAPI SetLastError(DWORD dwErrCode);
 
+// The calling thread's and process's ids, and the milliseconds since the
+// system started (wrapping after 49.7 days).
+WINSTAND_API DWORD WINAPI GetCurrentThreadId(void);
+WINSTAND_API DWORD WINAPI GetCurrentProcessId(void);
+WINSTAND_API DWORD WINAPI GetTickCount(void);
+
 // Full-barrier atomic operations on 32-bit values, returning the new value.
 inline LONG InterlockedIncrement(LONG volatile* pAddend)
 {

@@ -1,7 +1,10 @@
 // The "Button" class: push buttons, check boxes, radio buttons and group
-// boxes. Each keeps its check state; a click (BM_CLICK) changes the state of
-// the automatic kinds and notifies the parent with BN_CLICKED.
+// boxes. Each keeps its check state; a click (the mouse button pressed and
+// released inside it, the space bar pressed and released, or BM_CLICK)
+// changes the state of the automatic kinds and notifies the parent with
+// BN_CLICKED. A BS_PUSHLIKE check box keeps the same state as a plain one.
 #include <algorithm>
+#include <vector>
 
 #include "control.h"
 #include "controls.h"
@@ -31,47 +34,52 @@ UINT MaxCheckState(DWORD dwStyle)
     }
 }
 
-// Clears the other automatic radio buttons of the button's group: the
-// siblings from the nearest WS_GROUP at or before it to the next WS_GROUP.
-// As on Windows, the group is walked the way the dialog keys walk it: members
-// that are hidden or disabled (by their own style) are passed over and keep
-// their state.
+// Clears the other automatic radio buttons of the button's group, walked as
+// GetNextDlgGroupItem walks it: members that are hidden or disabled (by their
+// own style) are passed over and keep their state.
 void ClearRadioGroup(HWND hButton)
 {
-    std::vector<HWND> group;
+    const HWND hParent = GetParent(hButton);
+    if (hParent == nullptr)
+        return;
+    std::vector<HWND> others;
+    for (HWND h = GetNextDlgGroupItem(hParent, hButton, FALSE); h != nullptr && h != hButton;
+         h = GetNextDlgGroupItem(hParent, h, FALSE))
     {
-        WindowTable& table = WindowTable::Get();
-        auto lock = table.Lock();
-        Wnd* pButton = table.Peek(hButton);
-        Wnd* pParent = pButton != nullptr ? table.Peek(pButton->hParent) : nullptr;
-        if (pParent == nullptr)
-            return;
-        const std::vector<HWND>& siblings = pParent->children;
-        auto self = std::find(siblings.begin(), siblings.end(), hButton);
-        if (self == siblings.end())
-            return;
-        auto first = self;
-        while (first != siblings.begin())
-        {
-            Wnd* pWnd = table.Peek(*first);
-            if (pWnd != nullptr && (pWnd->dwStyle & WS_GROUP) != 0)
-                break;
-            --first;
-        }
-        for (auto it = first; it != siblings.end(); ++it)
-        {
-            Wnd* pWnd = table.Peek(*it);
-            if (pWnd == nullptr)
-                continue;
-            if (it != first && (pWnd->dwStyle & WS_GROUP) != 0)
-                break;
-            const bool bReachable = (pWnd->dwStyle & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
-            if (*it != hButton && bReachable && (pWnd->dwStyle & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-                group.push_back(*it);
-        }
+        if (std::find(others.begin(), others.end(), h) != others.end())
+            break;
+        others.push_back(h);
     }
-    for (HWND hOther : group)
-        SendMessageA(hOther, BM_SETCHECK, BST_UNCHECKED, 0);
+    for (HWND hOther : others)
+        if ((static_cast<DWORD>(GetWindowLongA(hOther, GWL_STYLE)) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            SendMessageA(hOther, BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+// What the button tells the dialog keys about itself.
+LRESULT DialogCode(DWORD dwStyle)
+{
+    switch (dwStyle & BS_TYPEMASK)
+    {
+    case BS_PUSHBUTTON:
+    case BS_USERBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+    }
+}
+
+// The pushed look while the mouse button or the space bar is held down.
+// Returns whether it was pushed.
+bool SetPushed(HWND hWnd, bool bPushed)
+{
+    bool bWas = false;
+    WithControl<ButtonData>(hWnd, [&](Wnd&, ButtonData& data) {
+        bWas = data.bPushed;
+        data.bPushed = bPushed;
+    });
+    return bWas;
 }
 
 void Click(HWND hWnd)
@@ -142,6 +150,39 @@ LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         });
         return 0;
     case BM_CLICK: Click(hWnd); return 0;
+    case WM_GETDLGCODE:
+    {
+        DWORD dwStyle = 0;
+        WithWnd(hWnd, [&](Wnd& wnd) { dwStyle = wnd.dwStyle; });
+        return DialogCode(dwStyle);
+    }
+    case WM_LBUTTONDOWN:
+        // A group box is no button to press.
+        if (DialogCode(static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE))) == DLGC_STATIC)
+            return 0;
+        SetFocus(hWnd);
+        SetPushed(hWnd, true);
+        return 0;
+    case WM_LBUTTONUP:
+    {
+        // A click is a press and a release inside the button.
+        if (!SetPushed(hWnd, false))
+            return 0;
+        RECT rc{};
+        GetClientRect(hWnd, &rc);
+        if (PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            Click(hWnd);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE)
+            SetPushed(hWnd, true);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && SetPushed(hWnd, false))
+            Click(hWnd);
+        return 0;
+    case WM_KILLFOCUS: SetPushed(hWnd, false); break;
     default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);

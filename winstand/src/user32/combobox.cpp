@@ -8,6 +8,7 @@
 
 #include "ansitext.h"
 #include "control.h"
+#include "dlgunits.h"
 #include "controls.h"
 #include "itemlist.h"
 
@@ -21,7 +22,71 @@ struct ComboBoxData : ControlData
     bool bSorted = false;  // the style at creation decides, as on Windows
     bool bHasEdit = true;  // false for a drop-down list
     bool bDropped = false;
+    int cyList = 0;  // the height of the list, as the window was made
 };
+
+// The height of a closed combo box, for the font of the dialog it is in:
+// the line of the font and a margin, as Wine gives it for the dialogs' font
+// (20 pixels for "MS Shell Dlg" at 8 points, a 12-pixel line).
+constexpr LONG kClosedMargin = 8;
+// The height of an entry of the list.
+constexpr LONG kItemHeight = 13;
+
+// The entry that a key of a closed drop-down list selects, or the current
+// one when the key selects nothing else.
+int EntryForKey(const ComboBoxData& data, WPARAM vk)
+{
+    const int n = data.list.Count();
+    const int iSel = data.list.Selection();
+    const int nPage = std::max(1, data.cyList / kItemHeight - 1);
+    int iNew = iSel;
+    switch (vk)
+    {
+    case VK_UP:
+    case VK_LEFT: iNew = iSel < 0 ? 0 : iSel - 1; break;
+    case VK_DOWN:
+    case VK_RIGHT: iNew = iSel + 1; break;
+    case VK_HOME: iNew = 0; break;
+    case VK_END: iNew = n - 1; break;
+    case VK_PRIOR: iNew = iSel < 0 ? 0 : iSel - nPage; break;
+    case VK_NEXT: iNew = iSel < 0 ? 0 : iSel + nPage; break;
+    default: return iSel;
+    }
+    return n == 0 ? -1 : std::clamp(iNew, 0, n - 1);
+}
+
+// Selects by keyboard in a closed drop-down list and tells the parent.
+void SelectByKey(HWND hWnd, bool bChar, WPARAM wParam)
+{
+    bool bChanged = false;
+    HWND hParent = nullptr;
+    LONG_PTR id = 0;
+    WithControl<ComboBoxData>(hWnd, [&](Wnd& wnd, ComboBoxData& data) {
+        if (data.bHasEdit)
+            return;
+        int iNew = data.list.Selection();
+        if (bChar)
+        {
+            // The next entry that begins with the character, wrapping around.
+            const char szPrefix[2] = {static_cast<char>(wParam), '\0'};
+            iNew = data.list.Find(data.list.Selection(), szPrefix, false);
+        }
+        else
+        {
+            iNew = EntryForKey(data, wParam);
+        }
+        if (iNew < 0 || iNew == data.list.Selection())
+            return;
+        data.list.Select(iNew);
+        bChanged = true;
+        hParent = wnd.hParent;
+        id = wnd.id;
+    });
+    if (!bChanged || hParent == nullptr)
+        return;
+    for (const WORD wCode : {static_cast<WORD>(CBN_SELENDOK), static_cast<WORD>(CBN_SELCHANGE)})
+        SendMessageA(hParent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), wCode), reinterpret_cast<LPARAM>(hWnd));
+}
 
 void SelectEntry(Wnd& wnd, ComboBoxData& data, int iIndex)
 {
@@ -31,24 +96,38 @@ void SelectEntry(Wnd& wnd, ComboBoxData& data, int iIndex)
         wnd.sText = data.list.Valid(iIndex) ? data.list.Text(iIndex) : std::string();
 }
 
+constexpr ItemMessageNumber kComboMessages[] = {
+    {CB_ADDSTRING, ItemMessage::Add},
+    {CB_INSERTSTRING, ItemMessage::Insert},
+    {CB_DELETESTRING, ItemMessage::Delete},
+    {CB_GETCOUNT, ItemMessage::Count},
+    {CB_GETCURSEL, ItemMessage::Selection},
+    {CB_GETLBTEXT, ItemMessage::GetText},
+    {CB_GETLBTEXTLEN, ItemMessage::GetTextLength},
+    {CB_GETITEMDATA, ItemMessage::GetData},
+    {CB_SETITEMDATA, ItemMessage::SetData},
+    {CB_FINDSTRING, ItemMessage::Find},
+    {CB_FINDSTRINGEXACT, ItemMessage::FindExact},
+};
+
 bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
 {
     ItemList& list = data.list;
     const int iIndex = static_cast<int>(wParam);
     const auto pszText = reinterpret_cast<LPCSTR>(lParam);
+    if (const auto kind = FindItemMessage(kComboMessages, uMsg))
+    {
+        lResult = HandleItemMessage(list, *kind, wParam, lParam, data.bSorted);
+        return true;
+    }
     switch (uMsg)
     {
-    case CB_ADDSTRING: lResult = list.Add(pszText, data.bSorted); return true;
-    case CB_INSERTSTRING: lResult = list.Insert(iIndex, pszText); return true;
-    case CB_DELETESTRING: lResult = list.Delete(iIndex); return true;
     case CB_RESETCONTENT:
         list.Reset();
         if (data.bHasEdit)
             wnd.sText.clear();
         lResult = CB_OKAY;
         return true;
-    case CB_GETCOUNT: lResult = list.Count(); return true;
-    case CB_GETCURSEL: lResult = list.Selection(); return true;
     case CB_SETCURSEL:
         // An index that names no entry (and -1) clears the selection and reports CB_ERR.
         SelectEntry(wnd, data, iIndex);
@@ -59,24 +138,6 @@ bool HandleComboMessage(Wnd& wnd, ComboBoxData& data, UINT uMsg, WPARAM wParam, 
         if (lResult != CB_ERR)
             SelectEntry(wnd, data, static_cast<int>(lResult));
         return true;
-    case CB_GETLBTEXT: lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam)); return true;
-    case CB_GETLBTEXTLEN:
-        lResult = list.Valid(iIndex) ? static_cast<LRESULT>(list.Text(iIndex).size()) : CB_ERR;
-        return true;
-    case CB_GETITEMDATA: lResult = list.Valid(iIndex) ? list.Data(iIndex) : CB_ERR; return true;
-    case CB_SETITEMDATA:
-        if (list.Valid(iIndex))
-        {
-            list.SetData(iIndex, lParam);
-            lResult = TRUE;
-        }
-        else
-        {
-            lResult = CB_ERR;
-        }
-        return true;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT: lResult = list.Find(iIndex, pszText, uMsg == CB_FINDSTRINGEXACT); return true;
     case CB_SHOWDROPDOWN:
         data.bDropped = wParam != 0;
         lResult = TRUE;
@@ -114,12 +175,35 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
             const auto dwStyle = static_cast<DWORD>(pCreate->style);
             pData->bSorted = (dwStyle & CBS_SORT) != 0;
             pData->bHasEdit = (dwStyle & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST;
+            pData->cyList = pCreate->cy;
         }
         AttachControl(hWnd, std::move(pData));
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
     }
     if (HandleControlFont(hWnd, uMsg, wParam, lResult))
         return lResult;
+    switch (uMsg)
+    {
+    case WM_CREATE:
+    {
+        // In a dialog a drop-down box is as high as its closed field; the
+        // height it was made with is its list's.
+        SIZE units{};
+        DWORD dwStyle = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
+        if ((dwStyle & CBS_DROPDOWN) != 0 && DialogBaseUnits(GetParent(hWnd), units))
+        {
+            RECT rc{};
+            GetWindowRect(hWnd, &rc);
+            SetWindowPos(hWnd, nullptr, 0, 0, rc.right - rc.left, units.cy + kClosedMargin,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: SelectByKey(hWnd, false, wParam); return 0;
+    case WM_CHAR: SelectByKey(hWnd, true, wParam); return 0;
+    default: break;
+    }
     const bool bComboMessage = uMsg >= CB_GETEDITSEL && uMsg <= CB_FINDSTRINGEXACT;
     if (bComboMessage || uMsg == WM_GETTEXT || uMsg == WM_GETTEXTLENGTH || uMsg == WM_SETTEXT)
     {

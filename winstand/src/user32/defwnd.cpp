@@ -101,6 +101,24 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if (lParam != 0)
             SendMoveAndSize(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
         return 0;
+    case WM_NCCALCSIZE:
+    {
+        // The frame that the styles give: the client area is what is left.
+        auto* pRect = reinterpret_cast<RECT*>(lParam);
+        if (pRect == nullptr)
+            return 0;
+        RECT inset{};
+        WithWnd(hWnd, [&](Wnd& wnd) { inset = NonClientInsets(wnd.dwStyle, wnd.dwExStyle, false); });
+        pRect->left += inset.left;
+        pRect->top += inset.top;
+        pRect->right = std::max(pRect->right - inset.right, pRect->left);
+        pRect->bottom = std::max(pRect->bottom - inset.bottom, pRect->top);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            SetFocus(hWnd);
+        return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SETCURSOR: return SetCursorFor(hWnd, wParam, lParam);
     default: return 0;

@@ -105,4 +105,38 @@ int ItemList::CopyText(int iIndex, LPSTR pszDest) const
     return static_cast<int>(sText.size());
 }
 
+std::optional<ItemMessage> FindItemMessage(std::span<const ItemMessageNumber> numbers, UINT uMsg)
+{
+    for (const ItemMessageNumber& number : numbers)
+        if (number.uMsg == uMsg)
+            return number.kind;
+    return std::nullopt;
+}
+
+LRESULT HandleItemMessage(ItemList& list, ItemMessage kind, WPARAM wParam, LPARAM lParam, bool bSorted)
+{
+    const int iIndex = static_cast<int>(wParam);
+    const auto pszText = reinterpret_cast<LPCSTR>(lParam);
+    switch (kind)
+    {
+    case ItemMessage::Add: return list.Add(pszText, bSorted);
+    case ItemMessage::Insert: return list.Insert(iIndex, pszText);
+    case ItemMessage::Delete: return list.Delete(iIndex);
+    case ItemMessage::Count: return list.Count();
+    case ItemMessage::Selection: return list.Selection();
+    case ItemMessage::GetText: return list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam));
+    case ItemMessage::GetTextLength:
+        return list.Valid(iIndex) ? static_cast<LRESULT>(list.Text(iIndex).size()) : ItemList::kErr;
+    case ItemMessage::GetData: return list.Valid(iIndex) ? list.Data(iIndex) : ItemList::kErr;
+    case ItemMessage::SetData:
+        if (!list.Valid(iIndex))
+            return ItemList::kErr;
+        list.SetData(iIndex, lParam);
+        return TRUE;
+    case ItemMessage::Find:
+    case ItemMessage::FindExact: return list.Find(iIndex, pszText, kind == ItemMessage::FindExact);
+    }
+    return ItemList::kErr;
+}
+
 }  // namespace winstand::user

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,34 @@ private:
     std::vector<Item> m_items;
     int m_iSel = -1;
 };
+
+// The messages on the entries that list boxes and combo boxes share, each
+// class under its own numbers (LB_ADDSTRING, CB_ADDSTRING, ...).
+enum class ItemMessage
+{
+    Add,
+    Insert,
+    Delete,
+    Count,
+    Selection,
+    GetText,
+    GetTextLength,
+    GetData,
+    SetData,
+    Find,
+    FindExact,
+};
+
+struct ItemMessageNumber
+{
+    UINT uMsg;
+    ItemMessage kind;
+};
+
+// The shared message that the class's number stands for, if any.
+std::optional<ItemMessage> FindItemMessage(std::span<const ItemMessageNumber> numbers, UINT uMsg);
+// The answer to a shared message, as both classes give it (bSorted: the
+// list was made sorted, for Add).
+LRESULT HandleItemMessage(ItemList& list, ItemMessage kind, WPARAM wParam, LPARAM lParam, bool bSorted);
 
 }  // namespace winstand::user

@@ -14,23 +14,37 @@ struct ListBoxData : ControlData
     bool bSorted = false;  // the style at creation decides, as on Windows
 };
 
+constexpr ItemMessageNumber kListMessages[] = {
+    {LB_ADDSTRING, ItemMessage::Add},
+    {LB_INSERTSTRING, ItemMessage::Insert},
+    {LB_DELETESTRING, ItemMessage::Delete},
+    {LB_GETCOUNT, ItemMessage::Count},
+    {LB_GETCURSEL, ItemMessage::Selection},
+    {LB_GETTEXT, ItemMessage::GetText},
+    {LB_GETTEXTLEN, ItemMessage::GetTextLength},
+    {LB_GETITEMDATA, ItemMessage::GetData},
+    {LB_SETITEMDATA, ItemMessage::SetData},
+    {LB_FINDSTRING, ItemMessage::Find},
+    {LB_FINDSTRINGEXACT, ItemMessage::FindExact},
+};
+
 // Handles a list box message; false for a message that is no list box message.
 bool HandleListMessage(ListBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
 {
     ItemList& list = data.list;
+    if (const auto kind = FindItemMessage(kListMessages, uMsg))
+    {
+        lResult = HandleItemMessage(list, *kind, wParam, lParam, data.bSorted);
+        return true;
+    }
     const int iIndex = static_cast<int>(wParam);
     const auto pszText = reinterpret_cast<LPCSTR>(lParam);
     switch (uMsg)
     {
-    case LB_ADDSTRING: lResult = list.Add(pszText, data.bSorted); return true;
-    case LB_INSERTSTRING: lResult = list.Insert(iIndex, pszText); return true;
-    case LB_DELETESTRING: lResult = list.Delete(iIndex); return true;
     case LB_RESETCONTENT:
         list.Reset();
         lResult = LB_OKAY;
         return true;
-    case LB_GETCOUNT: lResult = list.Count(); return true;
-    case LB_GETCURSEL: lResult = list.Selection(); return true;
     case LB_SETCURSEL:
         // -1 clears the selection and, as on Windows, reports LB_ERR.
         if (iIndex == -1)
@@ -48,24 +62,6 @@ bool HandleListMessage(ListBoxData& data, UINT uMsg, WPARAM wParam, LPARAM lPara
         // Only multiple-selection lists take LB_SETSEL.
         lResult = LB_ERR;
         return true;
-    case LB_GETTEXT: lResult = list.CopyText(iIndex, reinterpret_cast<LPSTR>(lParam)); return true;
-    case LB_GETTEXTLEN:
-        lResult = list.Valid(iIndex) ? static_cast<LRESULT>(list.Text(iIndex).size()) : LB_ERR;
-        return true;
-    case LB_GETITEMDATA: lResult = list.Valid(iIndex) ? list.Data(iIndex) : LB_ERR; return true;
-    case LB_SETITEMDATA:
-        if (list.Valid(iIndex))
-        {
-            list.SetData(iIndex, lParam);
-            lResult = TRUE;
-        }
-        else
-        {
-            lResult = LB_ERR;
-        }
-        return true;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: lResult = list.Find(iIndex, pszText, uMsg == LB_FINDSTRINGEXACT); return true;
     case LB_SELECTSTRING:
         lResult = list.Find(iIndex, pszText, false);
         if (lResult != LB_ERR)

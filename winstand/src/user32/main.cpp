@@ -24,6 +24,7 @@ const SystemClass kSystemClasses[] = {
     {0x0082, "Static", TextControlWndProc, CS_DBLCLKS | CS_PARENTDC},
     {0x0083, "ListBox", ListBoxWndProc, CS_DBLCLKS | CS_PARENTDC},
     {0x0085, "ComboBox", ComboBoxWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
+    {0x8002, "#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA},
     {kDesktopAtom, "#32769", DefWindowProcA, CS_DBLCLKS},
 };
 

@@ -5,6 +5,11 @@
 
 namespace winstand::user
 {
+namespace
+{
+constexpr ATOM kEditAtom = 0x0081;
+}
+
 LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
@@ -16,6 +21,13 @@ LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
         if (HandleControlFont(hWnd, uMsg, wParam, lResult))
             return lResult;
         break;
+    case WM_GETDLGCODE:
+    {
+        // An edit control takes characters and arrows; a static none.
+        ATOM atom = 0;
+        WithWnd(hWnd, [&](Wnd& wnd) { atom = wnd.pClass->atom; });
+        return atom == kEditAtom ? DLGC_WANTCHARS | DLGC_WANTARROWS : DLGC_STATIC;
+    }
     default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);

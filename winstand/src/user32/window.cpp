@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "class.h"
+#include "queue.h"
 #include "winpos.h"
 #include "wndtable.h"
 
@@ -63,6 +64,8 @@ void FreeTree(HWND hWnd)
         FreeTree(hChild);
     }
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
+    const DWORD dwThreadId = WindowThread(hWnd);
+    ForgetWindowInQueues(hWnd, dwThreadId);
     auto lock = WindowTable::Get().Lock();
     WindowTable::Get().Discard(hWnd);
 }
@@ -73,6 +76,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     WatchCurrentThread();
+    MakeCurrentQueue();
     WindowTable& table = WindowTable::Get();
     HWND hWnd = nullptr;
     HWND hParent = nullptr;
@@ -156,6 +160,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         pWnd->hOwner = hOwner;
         pWnd->rcWindow = RECT{X, Y, static_cast<LONG>(static_cast<int64_t>(X) + nWidth),
                               static_cast<LONG>(static_cast<int64_t>(Y) + nHeight)};
+        pWnd->rcInsets = NonClientInsets(dwStyle, dwExStyle, false);
         pWnd->abExtra.assign(static_cast<size_t>(pClass->cbWndExtra), 0);
         hWnd = table.Insert(std::move(pWnd));
         if (hWnd == nullptr)
@@ -187,6 +192,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         FreeTree(hWnd);
         return nullptr;
     }
+    CalcClientArea(hWnd, false);
     if (SendMessageA(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
     {
         DestroyWindow(hWnd);
@@ -541,4 +547,63 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex)
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
 {
     return SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG_PTR));
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
+{
+    DWORD dwThreadId = 0;
+    if (!WithWnd(hWnd, [&](Wnd& wnd) { dwThreadId = wnd.dwThreadId; }))
+        return 0;
+    if (lpdwProcessId != nullptr)
+        *lpdwProcessId = GetCurrentProcessId();
+    return dwThreadId;
+}
+
+BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam)
+{
+    if (lpfn == nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The thread's top-level windows, from the top of the z-order down; the
+    // list is taken first, so the callback may make or destroy windows.
+    std::vector<HWND> windows;
+    {
+        WindowTable& table = WindowTable::Get();
+        auto lock = table.Lock();
+        if (Wnd* pDesktop = table.Peek(table.Desktop()))
+            for (HWND hTop : pDesktop->children)
+                if (Wnd* pTop = table.Peek(hTop); pTop != nullptr && pTop->dwThreadId == dwThreadId)
+                    windows.push_back(hTop);
+    }
+    for (HWND hWnd : windows)
+        if (IsWindow(hWnd) && !lpfn(hWnd, lParam))
+            return FALSE;
+    return windows.empty() ? FALSE : TRUE;
+}
+
+HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags)
+{
+    WindowTable& table = WindowTable::Get();
+    auto lock = table.Lock();
+    Wnd* pWnd = table.Find(hwnd);
+    if (pWnd == nullptr || hwnd == table.Desktop())
+        return nullptr;
+    switch (gaFlags)
+    {
+    case GA_PARENT: return pWnd->hParent;
+    case GA_ROOT:
+    case GA_ROOTOWNER:
+        while ((pWnd->dwStyle & WS_CHILD) != 0)
+            if (Wnd* pUp = table.Peek(pWnd->hParent); pUp != nullptr && pUp->hWnd != table.Desktop())
+                pWnd = pUp;
+            else
+                break;
+        if (gaFlags == GA_ROOTOWNER)
+            while (Wnd* pOwner = table.Peek(pWnd->hOwner))
+                pWnd = pOwner;
+        return pWnd->hWnd;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
 }

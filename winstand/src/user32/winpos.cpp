@@ -90,12 +90,31 @@ RECT NonClientInsets(DWORD dwStyle, DWORD dwExStyle, bool bMenu)
 
 RECT ClientRectInParent(const Wnd& wnd)
 {
-    const RECT inset = NonClientInsets(wnd.dwStyle, wnd.dwExStyle, false);
+    const RECT& inset = wnd.rcInsets;
     RECT rc{wnd.rcWindow.left + inset.left, wnd.rcWindow.top + inset.top, wnd.rcWindow.right - inset.right,
             wnd.rcWindow.bottom - inset.bottom};
     rc.right = std::max(rc.right, rc.left);
     rc.bottom = std::max(rc.bottom, rc.top);
     return rc;
+}
+
+void CalcClientArea(HWND hWnd, bool bValidRects)
+{
+    NCCALCSIZE_PARAMS params{};
+    if (!WithWnd(hWnd, [&](Wnd& wnd) {
+            params.rgrc[0] = wnd.rcWindow;
+            params.rgrc[1] = wnd.rcWindow;
+            params.rgrc[2] = ClientRectInParent(wnd);
+        }))
+        return;
+    const RECT rcWindow = params.rgrc[0];
+    SendMessageA(hWnd, WM_NCCALCSIZE, bValidRects ? TRUE : FALSE, reinterpret_cast<LPARAM>(&params));
+    const RECT& rcClient = params.rgrc[0];
+    WithWnd(hWnd, [&](Wnd& wnd) {
+        wnd.rcInsets = RECT{
+            std::max<LONG>(rcClient.left - rcWindow.left, 0), std::max<LONG>(rcClient.top - rcWindow.top, 0),
+            std::max<LONG>(rcWindow.right - rcClient.right, 0), std::max<LONG>(rcWindow.bottom - rcClient.bottom, 0)};
+    });
 }
 
 void SendMoveAndSize(HWND hWnd, UINT uFlags)
@@ -251,6 +270,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         else if ((pos.flags & SWP_HIDEWINDOW) != 0)
             pWnd->dwStyle &= ~static_cast<DWORD>(WS_VISIBLE);
     }
+    if ((pos.flags & SWP_NOSIZE) == 0 || (pos.flags & SWP_FRAMECHANGED) != 0)
+        CalcClientArea(hWnd, true);
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     return TRUE;
 }

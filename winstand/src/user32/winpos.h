@@ -17,6 +17,11 @@ RECT NonClientInsets(DWORD dwStyle, DWORD dwExStyle, bool bMenu);
 // table's lock.
 RECT ClientRectInParent(const Wnd& wnd);
 
+// Asks the window for its client area (WM_NCCALCSIZE; wParam TRUE with
+// NCCALCSIZE_PARAMS for a change of size, FALSE with a RECT at creation) and
+// keeps the frame that its answer leaves. Takes the lock.
+void CalcClientArea(HWND hWnd, bool bValidRects);
+
 // WM_MOVE and WM_SIZE for a change of position or size (unless the flags say
 // SWP_NOMOVE or SWP_NOSIZE), from the window's current rectangle.
 void SendMoveAndSize(HWND hWnd, UINT uFlags);

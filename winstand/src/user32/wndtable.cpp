@@ -1,8 +1,6 @@
 // The handle table of the window manager and the discarding of a thread's
 // windows when the thread ends.
 #include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -61,8 +59,7 @@ ThreadEndWatch g_threadEndWatch;
 
 DWORD CurrentThreadId()
 {
-    static thread_local const DWORD t_dwId = static_cast<DWORD>(syscall(SYS_gettid));
-    return t_dwId;
+    return GetCurrentThreadId();
 }
 
 void WatchCurrentThread()

@@ -12,17 +12,14 @@
 // - A window belongs to the thread that created it. DestroyWindow from another
 //   thread fails with ERROR_ACCESS_DENIED. When a thread ends, the windows it
 //   still owns are discarded without messages, as Windows does.
-// - SendMessage runs the target's procedure on the calling thread. A message
-//   sent to a window of another thread runs there too: Windows would hand it
-//   to the owner thread and wait until that thread takes it. The caller must
-//   keep the two threads from using the window at the same time.
+// - A window's procedure runs on its owner thread: SendMessage to another
+//   thread's window hands the message to that thread's queue (queue.h).
 // - A handle is a slot index (low 16 bits) and a generation (high 16 bits).
 //   Freed slots are reused last and with a new generation, so a stale or
 //   made-up handle is recognised and fails with ERROR_INVALID_WINDOW_HANDLE;
 //   a handle is never dereferenced.
 //
-// Not modelled: menus, scroll bars, painting, WM_NCCALCSIZE (the client area
-// follows from the styles), multiple-selection list boxes.
+// Not modelled: menus, scroll bars, painting, multiple-selection list boxes.
 #pragma once
 
 #include <windows.h>
@@ -85,6 +82,7 @@ struct Wnd
     HWND hOwner = nullptr;       // top-level windows only
     std::vector<HWND> children;  // first is the top of the z-order
     RECT rcWindow{};             // in the parent's client coordinates
+    RECT rcInsets{};             // the frame around the client area, as WM_NCCALCSIZE answered
     std::vector<BYTE> abExtra;   // the class's window extra bytes
     std::unique_ptr<ControlData> pControl;
     bool bDestroying = false;   // DestroyWindow has begun
