@@ -14,7 +14,7 @@ CFont* CDC::SelectObject(CFont* pFont)
     if (pFont == nullptr || m_hDC == nullptr)
         return nullptr;
     HGDIOBJ hOld = ::SelectObject(m_hDC, pFont->m_hObject);
-    return hOld != nullptr && hOld != HGDI_ERROR ? CFont::FromHandle(static_cast<HFONT>(hOld)) : nullptr;
+    return hOld != nullptr ? CFont::FromHandle(static_cast<HFONT>(hOld)) : nullptr;
 }
 
 CBrush* CDC::SelectObject(CBrush* pBrush)
@@ -22,7 +22,7 @@ CBrush* CDC::SelectObject(CBrush* pBrush)
     if (pBrush == nullptr || m_hDC == nullptr)
         return nullptr;
     HGDIOBJ hOld = ::SelectObject(m_hDC, pBrush->m_hObject);
-    return hOld != nullptr && hOld != HGDI_ERROR ? CBrush::FromHandle(static_cast<HBRUSH>(hOld)) : nullptr;
+    return hOld != nullptr ? CBrush::FromHandle(static_cast<HBRUSH>(hOld)) : nullptr;
 }
 
 CGdiObject* CDC::SelectStockObject(int nIndex)
@@ -31,7 +31,7 @@ CGdiObject* CDC::SelectStockObject(int nIndex)
     if (hStock == nullptr || m_hDC == nullptr)
         return nullptr;
     HGDIOBJ hOld = ::SelectObject(m_hDC, hStock);
-    return hOld != nullptr && hOld != HGDI_ERROR ? CGdiObject::FromHandle(hOld) : nullptr;
+    return hOld != nullptr ? CGdiObject::FromHandle(hOld) : nullptr;
 }
 
 COLORREF CDC::SetTextColor(COLORREF crColor)

@@ -1,4 +1,4 @@
-// CWnd's operations on its font and its painting.
+// CWnd's operations on its font.
 #include <afxgdi.h>
 
 CFont* CWnd::GetFont() const
@@ -11,14 +11,4 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
     ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->m_hObject : nullptr),
                    MAKELPARAM(bRedraw, 0));
-}
-
-void CWnd::Invalidate(BOOL bErase)
-{
-    ::InvalidateRect(m_hWnd, nullptr, bErase);
-}
-
-void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
-{
-    ::InvalidateRect(m_hWnd, lpRect, bErase);
 }

@@ -283,7 +283,8 @@ TEST_F(WindowGdiTest, ControlColourGoesToTheControlFirstThenToTheParent)
         const LRESULT lResult =
             parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(m_hStatic));
         EXPECT_EQ(link.m_hDCSeen, hDC);
-        EXPECT_EQ(link.m_nCtlColorSeen, static_cast<UINT>(CTLCOLOR_STATIC));
+        // The kind is CTLCOLOR_STATIC, the message's place among the WM_CTLCOLOR* ones.
+        EXPECT_EQ(link.m_nCtlColorSeen, static_cast<UINT>(WM_CTLCOLORSTATIC - WM_CTLCOLORMSGBOX));
         HBRUSH hExpected = c.bChildColours    ? static_cast<HBRUSH>(link.m_brush)
                            : c.bParentColours ? static_cast<HBRUSH>(colouring.m_brush)
                                               : reinterpret_cast<HBRUSH>(lDefault);

@@ -14,8 +14,6 @@
 
 namespace
 {
-constexpr UINT_PTR k_idEndTimer = 1;
-
 // A static in an underlined copy of its font.
 class CProbeLink : public CStatic
 {
@@ -51,41 +49,49 @@ class CProbeDlg : public CDialog
 public:
     CProbeDlg() : CDialog(IDD_PROBE) {}
 
+    // Ends the dialog once it is on screen, after the link asked for its
+    // colours as its painting does.
+    void FinishWhenShown()
+    {
+        if (m_hWnd == nullptr || !IsWindowVisible())
+            return;
+        CClientDC dc(&m_link);
+        SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.m_hDC), reinterpret_cast<LPARAM>(m_link.m_hWnd));
+        OnOK();
+    }
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Control(pDX, IDC_PROBE_LINK, m_link);
         DDX_CBIndex(pDX, IDC_PROBE_RATE, m_iRate);
     }
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        // Timer messages come once nothing else is waiting: the dialog is
-        // on screen by then.
-        ::SetTimer(m_hWnd, k_idEndTimer, 10, nullptr);
-        return TRUE;
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TIMER && wParam == k_idEndTimer)
-        {
-            ::KillTimer(m_hWnd, k_idEndTimer);
-            // The child paints (and asks for its colours) before the end.
-            ::UpdateWindow(m_hWnd);
-            OnOK();
-            return 0;
-        }
-        return CDialog::WindowProc(message, wParam, lParam);
-    }
 
     int m_iRate = 1;
     CProbeLink m_link;
 };
+
+BOOL CALLBACK FinishProbeDialog(HWND hWnd, LPARAM)
+{
+    if (auto* pDlg = dynamic_cast<CProbeDlg*>(CWnd::FromHandlePermanent(hWnd)))
+        pDlg->FinishWhenShown();
+    return TRUE;
+}
+
+// The thread's timer: looks for the thread's probe dialog while its loop
+// waits.
+void CALLBACK OnProbeTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FinishProbeDialog, 0);
+}
 }  // namespace
 
 // Shows the dialog until it has been on screen; returns DoModal's result.
 WX_PROBE_EXPORT int WxProbeShowDialog()
 {
+    const UINT_PTR uTimer = ::SetTimer(nullptr, 0, 10, &OnProbeTimer);
     CProbeDlg dlg;
-    return static_cast<int>(dlg.DoModal());
+    const int nResult = static_cast<int>(dlg.DoModal());
+    ::KillTimer(nullptr, uTimer);
+    return nResult;
 }
