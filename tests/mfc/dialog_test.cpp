@@ -45,8 +45,8 @@ protected:
 };
 IMPLEMENT_DYNAMIC(CTestLink, CStatic)
 BEGIN_MESSAGE_MAP(CTestLink, CStatic)
-ON_CONTROL_REFLECT(STN_CLICKED, &CTestLink::OnClicked)
-ON_WM_CTLCOLOR_REFLECT()
+    ON_CONTROL_REFLECT(STN_CLICKED, &CTestLink::OnClicked)
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 class CSettingsDlg : public CDialog
@@ -97,10 +97,21 @@ protected:
         ++m_nApplied;
         EndDialog(77);
     }
+    afx_msg void OnDestroy()
+    {
+        CDialog::OnDestroy();
+        ++m_nDestroyed;
+        m_bControlsAtDestroy = ::IsWindow(m_cbRate.m_hWnd) && CWnd::FromHandlePermanent(m_cbRate.m_hWnd) == &m_cbRate;
+    }
     DECLARE_MESSAGE_MAP()
+
+public:
+    int m_nDestroyed = 0;
+    bool m_bControlsAtDestroy = false;
 };
 BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
-ON_BN_CLICKED(IDC_APPLY, &CSettingsDlg::OnApply)
+    ON_BN_CLICKED(IDC_APPLY, &CSettingsDlg::OnApply)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 int Check(HWND hDlg, int id)
@@ -140,6 +151,8 @@ TEST_F(DialogTest, DoModalReturnsWhatEndedTheDialog)
         EXPECT_EQ(dlg.m_nApplied, c.idClicked == IDC_APPLY ? 1 : 0);
         EXPECT_EQ(dlg.m_hWnd, nullptr) << "the object lets go of its window";
         EXPECT_EQ(dlg.m_cbRate.m_hWnd, nullptr);
+        EXPECT_EQ(dlg.m_nDestroyed, 1);
+        EXPECT_TRUE(dlg.m_bControlsAtDestroy) << "WM_DESTROY comes while the controls are there";
     }
 }
 
@@ -279,9 +292,16 @@ TEST_F(DialogTest, TemplatesThatMakeNoDialogGiveMinusOne)
     for (const auto& c : cases)
     {
         CSettingsDlg dlg(c.nIDTemplate);
+        // A driver that waits, so that the dialog could run if it were made.
+        CDialogDriver driver([&](HWND hDlg) {
+            ADD_FAILURE() << c.pszWhy << ": a dialog was shown";
+            ::EndDialog(hDlg, IDABORT);
+        });
         EXPECT_EQ(dlg.DoModal(), -1) << c.pszWhy;
+        EXPECT_FALSE(driver.Ran()) << c.pszWhy;
         EXPECT_EQ(dlg.m_hWnd, nullptr) << c.pszWhy;
         EXPECT_TRUE(dlg.m_exchanges.empty()) << c.pszWhy;
+        EXPECT_EQ(dlg.m_nDestroyed, c.nIDTemplate == IDD_MISSING ? 0 : 1) << c.pszWhy;
     }
 }
 

@@ -236,9 +236,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CLinkStatic, CStatic)
-ON_WM_CTLCOLOR_REFLECT()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 // A parent that colours its controls itself.
@@ -257,7 +257,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CColouringWnd, CWnd)
-ON_WM_CTLCOLOR()
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 TEST_F(WindowGdiTest, ControlColourGoesToTheControlFirstThenToTheParent)

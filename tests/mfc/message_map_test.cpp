@@ -70,9 +70,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
-ON_BN_CLICKED(101, &CBaseWnd::OnFirst)
-ON_BN_CLICKED(102, &CBaseWnd::OnSecond)
-ON_WM_SIZE()
+    ON_BN_CLICKED(101, &CBaseWnd::OnFirst)
+    ON_BN_CLICKED(102, &CBaseWnd::OnSecond)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 class CDerivedWnd : public CBaseWnd
@@ -82,7 +82,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
-ON_BN_CLICKED(102, &CDerivedWnd::OnSecondHere)
+    ON_BN_CLICKED(102, &CDerivedWnd::OnSecondHere)
 END_MESSAGE_MAP()
 
 // A button that handles its own clicks.
@@ -96,7 +96,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CSelfClickingButton, CButton)
-ON_CONTROL_REFLECT(BN_CLICKED, &CSelfClickingButton::OnClicked)
+    ON_CONTROL_REFLECT(BN_CLICKED, &CSelfClickingButton::OnClicked)
 END_MESSAGE_MAP()
 
 // Counts the calls around subclassing.

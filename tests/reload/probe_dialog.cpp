@@ -41,7 +41,7 @@ protected:
     CFont m_fontUnderline;
 };
 BEGIN_MESSAGE_MAP(CProbeLink, CStatic)
-ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 class CProbeDlg : public CDialog
