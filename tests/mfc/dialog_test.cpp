@@ -133,22 +133,26 @@ TEST_F(DialogTest, DoModalReturnsWhatEndedTheDialog)
 {
     const struct
     {
-        int idClicked;
+        const char* pszHow;
+        void (*pfnEnd)(HWND hDlg);
         INT_PTR nResult;
         int nOk;
+        int nApplied;
     } cases[] = {
-        {IDOK, IDOK, 1},
-        {IDCANCEL, IDCANCEL, 0},
-        {IDC_APPLY, 77, 0},
+        {"click on OK", [](HWND hDlg) { ClickItem(hDlg, IDOK); }, IDOK, 1, 0},
+        {"click on Cancel", [](HWND hDlg) { ClickItem(hDlg, IDCANCEL); }, IDCANCEL, 0, 0},
+        {"click on Apply", [](HWND hDlg) { ClickItem(hDlg, IDC_APPLY); }, 77, 0, 1},
+        {"Enter", [](HWND hDlg) { wx_test::PressKey(hDlg, VK_RETURN); }, IDOK, 1, 0},
+        {"Escape", [](HWND hDlg) { wx_test::PressKey(hDlg, VK_ESCAPE); }, IDCANCEL, 0, 0},
     };
     for (const auto& c : cases)
     {
         CSettingsDlg dlg;
-        CDialogDriver driver([&](HWND hDlg) { ClickItem(hDlg, c.idClicked); });
-        EXPECT_EQ(dlg.DoModal(), c.nResult) << c.idClicked;
-        EXPECT_TRUE(driver.Ran());
-        EXPECT_EQ(dlg.m_nOk, c.nOk) << c.idClicked;
-        EXPECT_EQ(dlg.m_nApplied, c.idClicked == IDC_APPLY ? 1 : 0);
+        CDialogDriver driver([&](HWND hDlg) { c.pfnEnd(hDlg); });
+        EXPECT_EQ(dlg.DoModal(), c.nResult) << c.pszHow;
+        EXPECT_TRUE(driver.Ran()) << c.pszHow;
+        EXPECT_EQ(dlg.m_nOk, c.nOk) << c.pszHow;
+        EXPECT_EQ(dlg.m_nApplied, c.nApplied) << c.pszHow;
         EXPECT_EQ(dlg.m_hWnd, nullptr) << "the object lets go of its window";
         EXPECT_EQ(dlg.m_cbRate.m_hWnd, nullptr);
         EXPECT_EQ(dlg.m_nDestroyed, 1);
