@@ -3,11 +3,13 @@
 // then UpdateData(FALSE)), OK with and without valid data, the message map
 // and reflection of a dialog's controls, the owner, and templates that
 // cannot make a dialog.
+#include <afxtls.h>
 #include <afxwin.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DialogDriver.h"
@@ -309,12 +311,65 @@ TEST_F(DialogTest, TemplatesThatMakeNoDialogGiveMinusOne)
     }
 }
 
+TEST_F(DialogTest, DialogsOnParallelThreadsEachHaveTheirOwnObjects)
+{
+    struct SRun
+    {
+        INT_PTR nResult = 0;
+        bool bOwnObject = false;
+        int iRate = -2;
+    };
+    SRun runs[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+    {
+        threads.emplace_back([&run = runs[i], i] {
+            // The thread's records of the library go with it (a program's
+            // own threads free them themselves).
+            struct SEndThread
+            {
+                ~SEndThread() { AfxTermThread(); }
+            } endThread;
+            CSettingsDlg dlg;
+            dlg.m_iRate = i;
+            CDialogDriver driver([&](HWND hDlg) {
+                run.bOwnObject = CWnd::FromHandlePermanent(hDlg) == &dlg;
+                dlg.m_cbRate.SetCurSel(2 - i);
+                ClickItem(hDlg, IDOK);
+            });
+            run.nResult = dlg.DoModal();
+            run.iRate = dlg.m_iRate;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(runs[i].nResult, IDOK) << "thread " << i;
+        EXPECT_TRUE(runs[i].bOwnObject) << "thread " << i;
+        EXPECT_EQ(runs[i].iRate, 2 - i) << "thread " << i;
+    }
+}
+
 TEST_F(DialogTest, ResourceHandleIsTheModuleThatHoldsTheResource)
 {
     EXPECT_NE(AfxFindResourceHandle(MAKEINTRESOURCEA(IDD_SETTINGS), RT_DIALOG), nullptr);
     EXPECT_NE(AfxFindResourceHandle(MAKEINTRESOURCEA(IDD_SETTINGS), RT_DLGINIT), nullptr);
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEA(IDD_MISSING), RT_DIALOG), nullptr);
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEA(IDD_BAD_INIT), RT_STRING), nullptr);
+
+    // A module state whose resource module lacks it: the search goes on to
+    // the state's instance, this program.
+    HMODULE hOther = nullptr;
+    ASSERT_TRUE(
+        ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             reinterpret_cast<LPCSTR>(&::GetDlgItem), &hOther));
+    AFX_MODULE_STATE state;
+    ASSERT_NE(state.m_hCurrentInstanceHandle, hOther);
+    state.m_hCurrentResourceHandle = hOther;
+    AFX_MANAGE_STATE(&state);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEA(IDD_SETTINGS), RT_DIALOG), state.m_hCurrentInstanceHandle);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEA(IDD_MISSING), RT_DIALOG), nullptr);
 }
 
 TEST_F(DialogTest, RunTimeClassOfTheDialog)
