@@ -40,8 +40,8 @@ INT_PTR CDialog::DoModal()
         m_pfnSuper = nullptr;
         Detach();
     }
-    // The temporaries that the dialog's messages made go with it.
-    CWnd::DeleteTempMap();
+    // The GDI temporaries that the dialog's messages made go with it (those
+    // of windows go by themselves once their windows are gone).
     CGdiObject::DeleteTempMap();
     return nResult;
 }
