@@ -6,10 +6,12 @@
 
 class CStatic : public CWnd
 {
+    DECLARE_DYNAMIC(CStatic)
 };
 
 class CButton : public CWnd
 {
+    DECLARE_DYNAMIC(CButton)
 public:
     // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
     int GetCheck() const;
@@ -22,6 +24,7 @@ public:
 
 class CComboBox : public CWnd
 {
+    DECLARE_DYNAMIC(CComboBox)
 public:
     int GetCount() const;
     int GetCurSel() const;
@@ -45,6 +48,7 @@ public:
 
 class CListBox : public CWnd
 {
+    DECLARE_DYNAMIC(CListBox)
 public:
     int GetCount() const;
     int GetCurSel() const;

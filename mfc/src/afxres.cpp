@@ -29,3 +29,17 @@ BOOL CStringT<char>::LoadString(UINT nId)
         buffer.assign(buffer.size() * 2, '\0');
     }
 }
+
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
+{
+    // The module state's resources, the module's own, then the program's.
+    HMODULE hProcess = nullptr;
+    if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr, &hProcess))
+        hProcess = nullptr;
+    for (HINSTANCE hInst : {AfxGetResourceHandle(), AfxGetInstanceHandle(), hProcess})
+    {
+        if (hInst != nullptr && ::FindResourceA(hInst, lpszName, lpszType) != nullptr)
+            return hInst;
+    }
+    return nullptr;
+}

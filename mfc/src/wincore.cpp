@@ -3,10 +3,18 @@
 
 #include <string>
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 CWnd::~CWnd()
 {
     if (m_hWnd != nullptr)
     {
+        // The derived object is gone already: its window must not reach it
+        // while it is destroyed.
+        if (m_pfnSuper != nullptr &&
+            ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc))
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        m_pfnSuper = nullptr;
         HWND hWnd = Detach();
         if (::IsWindow(hWnd))
             ::DestroyWindow(hWnd);
@@ -156,4 +164,25 @@ void CWnd::ScreenToClient(LPPOINT lpPoint) const
 void CWnd::ScreenToClient(LPRECT lpRect) const
 {
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
+{
+    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID)
+        ::CheckDlgButton(m_hWnd, nID, nID == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const
+{
+    return ::IsDlgButtonChecked(m_hWnd, nIDButton);
+}
+
+void CWnd::SetDlgItemText(int nID, LPCSTR lpszString)
+{
+    ::SetDlgItemTextA(m_hWnd, nID, lpszString);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendDlgItemMessageA(m_hWnd, nID, message, wParam, lParam);
 }

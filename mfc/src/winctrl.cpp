@@ -26,6 +26,11 @@ int SendInt(HWND hWnd, UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0)
 }
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+
 // ---------------------------------------------------------------------------
 // CButton
 
