@@ -168,6 +168,12 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SetFocus(hWnd);
         return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_SYSCOMMAND:
+        // The close box or Alt+F4: the window decides in WM_CLOSE. The
+        // other commands (moving, sizing, the window menu) need a display.
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
     case WM_SETCURSOR: return SetCursorFor(hWnd, wParam, lParam);
     case WM_ERASEBKGND: return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: return Paint(hWnd);
