@@ -135,6 +135,16 @@ LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case BM_SETCHECK:
         WithControl<ButtonData>(hWnd, [&](Wnd& wnd, ButtonData& data) {
             data.uCheck = std::min(static_cast<UINT>(wParam), MaxCheckState(wnd.dwStyle));
+            // The checked radio button is its group's tab stop: Tab reaches
+            // the group through it.
+            const DWORD dwType = wnd.dwStyle & BS_TYPEMASK;
+            if (dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON)
+            {
+                if (data.uCheck == BST_CHECKED)
+                    wnd.dwStyle |= WS_TABSTOP;
+                else
+                    wnd.dwStyle &= ~static_cast<DWORD>(WS_TABSTOP);
+            }
         });
         return 0;
     case BM_GETSTATE:
