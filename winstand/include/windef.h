@@ -123,4 +123,5 @@ typedef struct tagSIZE
 #define HIBYTE(w) ((BYTE)((DWORD_PTR)(w) >> 8))
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)

@@ -1,6 +1,10 @@
 #include "Mp3TgtFactory.h"
 
+#include <memory>
 #include <new>
+
+#include <afxmodule.h>
+#include <wexa/comptr.h>
 
 #include <wexa/extenum.h>
 #include <wexa/urlholder.h>
@@ -9,6 +13,7 @@
 #include "SettingsStore.h"
 #include "frame/HostContext.h"
 #include "frame/InterfaceTable.h"
+#include "ui/Dialogs.h"
 
 namespace
 {
@@ -63,15 +68,33 @@ bool WXCALL CMp3TgtFactory::Exit()
 
 bool WXCALL CMp3TgtFactory::HasAboutBox()
 {
-    // The about box comes with the module's dialogs.
-    return false;
+    return true;
 }
 
-void WXCALL CMp3TgtFactory::ShowAboutBox() {}
-
-bool WXCALL CMp3TgtFactory::ConfigureTargets(IUnknown** /*ppTargets*/, int32_t /*nTargets*/)
+void WXCALL CMp3TgtFactory::ShowAboutBox()
 {
-    return false;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    ShowAboutDialog();
+}
+
+bool WXCALL CMp3TgtFactory::ConfigureTargets(IUnknown** ppTargets, int32_t nTargets)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (ppTargets == nullptr || nTargets <= 0)
+        return false;
+    const std::unique_ptr<SMp3EncSet*[]> ppSettings(new (std::nothrow) SMp3EncSet*[static_cast<size_t>(nTargets)]);
+    if (!ppSettings)
+        return false;
+    // Every target must have a record before any dialog shows; the records
+    // stay the targets' own, edited in place.
+    for (int32_t i = 0; i < nTargets; ++i)
+    {
+        const auto pGetSettings = TComPtr<IGetMp3EncSet>::Query(ppTargets[i], IID_IGetMp3EncSet);
+        if (!pGetSettings)
+            return false;
+        ppSettings[i] = pGetSettings->GetMp3EncSet();
+    }
+    return EditSettingsInDialog(ppSettings.get(), nTargets);
 }
 
 bool WXCALL CMp3TgtFactory::CanConfigureTargets()
@@ -110,7 +133,14 @@ int32_t WXCALL CMp3TgtFactory::GetSupportedURLKinds()
 
 bool WXCALL CMp3TgtFactory::Configure()
 {
-    return false;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    // The prototype's record is the factory's settings: targets made from
+    // now on copy it; it reaches the registry at Exit.
+    const auto pGetSettings = TComPtr<IGetMp3EncSet>::Query(static_cast<IAggregatable*>(m_pPrototype), IID_IGetMp3EncSet);
+    if (!pGetSettings)
+        return false;
+    SMp3EncSet* apSettings[] = {pGetSettings->GetMp3EncSet()};
+    return EditSettingsInDialog(apSettings, 1);
 }
 
 GUID* WXCALL CMp3TgtFactory::GetIdentifier(GUID* pId)
