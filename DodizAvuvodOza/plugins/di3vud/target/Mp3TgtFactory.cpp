@@ -136,7 +136,8 @@ bool WXCALL CMp3TgtFactory::Configure()
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     // The prototype's record is the factory's settings: targets made from
     // now on copy it; it reaches the registry at Exit.
-    const auto pGetSettings = TComPtr<IGetMp3EncSet>::Query(static_cast<IAggregatable*>(m_pPrototype), IID_IGetMp3EncSet);
+    const auto pGetSettings =
+        TComPtr<IGetMp3EncSet>::Query(static_cast<IAggregatable*>(m_pPrototype), IID_IGetMp3EncSet);
     if (!pGetSettings)
         return false;
     SMp3EncSet* apSettings[] = {pGetSettings->GetMp3EncSet()};
