@@ -67,10 +67,10 @@ void WriteIfSet(int32_t& iField, int32_t iValue)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMp3EncSettingsDlg, CDialog)
-ON_BN_CLICKED(IDC_CBR_RADIO, &CMp3EncSettingsDlg::OnBitrateModeClicked)
-ON_BN_CLICKED(IDC_VBR_RADIO, &CMp3EncSettingsDlg::OnBitrateModeClicked)
-ON_BN_CLICKED(IDC_EXPERT_TOGGLE, &CMp3EncSettingsDlg::OnExpertClicked)
-ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_CBR_RADIO, &CMp3EncSettingsDlg::OnBitrateModeClicked)
+    ON_BN_CLICKED(IDC_VBR_RADIO, &CMp3EncSettingsDlg::OnBitrateModeClicked)
+    ON_BN_CLICKED(IDC_EXPERT_TOGGLE, &CMp3EncSettingsDlg::OnExpertClicked)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMp3EncSettingsDlg::CMp3EncSettingsDlg(SMp3EncSet** ppSettings, int32_t nSettings)
