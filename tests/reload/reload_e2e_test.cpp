@@ -16,6 +16,9 @@
 #include <stdlib.h>
 #endif
 
+#include <wexa/wexa.h>
+
+#include "DialogTesting.h"
 #include "ReloadSession.h"
 #include "Signal.h"
 #include "TempFolder.h"
@@ -68,6 +71,37 @@ protected:
     const std::vector<int16_t> m_pcm = MakeMusicLikeSignal(44100, 0.5);
 };
 
+// Shows the factory's about box and settings dialog on the calling thread,
+// each closed with OK from inside its loop, while a host context that tells
+// the user's language is in place; the number of dialogs shown.
+int ShowDialogs(CModule& module)
+{
+    wx_test::CLanguageHost host(0x0407);
+    TComPtr<IUnknown> pPrimary;
+    if (!module.GetPrimaryAudioObject(pPrimary.Put()))
+        return 0;
+    const auto pPrimaryComponent = TComPtr<IAudioComponent>::Query(pPrimary.Get(), IID_IAudioComponent);
+    const TComPtr<IAudioComponent> pFactory = ComponentOf(module);
+    const auto pVendor = TComPtr<IVendorInfo>::Query(pFactory.Get(), IID_IVendorInfo);
+    const auto pConfigurable = TComPtr<IConfigurable>::Query(pFactory.Get(), IID_IConfigurable);
+    if (!pPrimaryComponent || !pVendor || !pConfigurable || !pPrimaryComponent->Init(&host, nullptr))
+        return 0;
+    int nShown = 0;
+    {
+        wx_test::CDialogDriver driver([](HWND hDlg) { wx_test::ClickItem(hDlg, IDOK); });
+        pVendor->ShowAboutBox();
+        nShown += driver.Ran() ? 1 : 0;
+    }
+    {
+        wx_test::CDialogDriver driver([](HWND hDlg) { wx_test::ClickItem(hDlg, IDOK); });
+        nShown += pConfigurable->Configure() && driver.Ran() ? 1 : 0;
+    }
+    // The module holds no reference on the context: it goes before the host.
+    pPrimaryComponent->Init(nullptr, nullptr);
+    EXPECT_EQ(host.m_lCount, 0);
+    return nShown;
+}
+
 TEST_F(ReloadTest, EachLoadStartsAfreshAndUnloadingLeavesNothingMapped)
 {
     const struct
@@ -75,11 +109,11 @@ TEST_F(ReloadTest, EachLoadStartsAfreshAndUnloadingLeavesNothingMapped)
         const char* pszName;
         bool bOnWorker;  // the session runs on a thread that outlives the unload
         bool bWindows;   // that thread also made windows and their objects
+        bool bDialogs;   // that thread also showed the module's dialogs
     } cases[] = {
-        {"host-thread", false, false},
-        {"host-thread-windows", false, true},
-        {"worker", true, false},
-        {"worker-windows", true, true},
+        {"host-thread", false, false, false},  {"host-thread-windows", false, true, false},
+        {"worker", true, false, false},        {"worker-windows", true, true, false},
+        {"worker-dialogs", true, false, true},
     };
     for (const auto& c : cases)
     {
@@ -104,10 +138,13 @@ TEST_F(ReloadTest, EachLoadStartsAfreshAndUnloadingLeavesNothingMapped)
             const SSessionPlan plan{sKey, m_folder.Location(sOutput), &m_pcm, iRound > 0};
             std::string sSession;
             HWND hWindow = nullptr;
+            int nDialogsShown = 0;
             auto job = [&] {
                 sSession = RunSession(*module, plan);
                 if (pfnMakeWindow != nullptr)
                     hWindow = pfnMakeWindow();
+                if (c.bDialogs)
+                    nDialogsShown = ShowDialogs(*module);
             };
             std::optional<CLingeringThread> worker;
             if (c.bOnWorker)
@@ -123,6 +160,10 @@ TEST_F(ReloadTest, EachLoadStartsAfreshAndUnloadingLeavesNothingMapped)
             if (c.bWindows)
             {
                 EXPECT_NE(hWindow, nullptr);
+            }
+            if (c.bDialogs)
+            {
+                EXPECT_EQ(nDialogsShown, 2);
             }
             const std::string sComponent = FactoryName(*module);
             ASSERT_FALSE(sComponent.empty());
