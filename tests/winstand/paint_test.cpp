@@ -4,6 +4,7 @@
 // colours, and the static control's painting, hit test and click.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,41 @@ TEST_F(StaticControl, WithSsNotifyReportsAClickToItsParent)
     EXPECT_EQ(1u, ClicksNotified());
     Click(6, 7);
     EXPECT_EQ(2u, ClicksNotified());
+}
+
+struct StaticChangeCase
+{
+    const char* pszWhat;
+    std::function<void(HWND)> change;
+    size_t nColourRequests;
+};
+
+const StaticChangeCase kStaticChangeCases[] = {
+    {"a font, redrawn",
+     [](HWND h) { SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE); }, 1},
+    {"a font, not redrawn",
+     [](HWND h) { SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE); }, 0},
+    {"a text", [](HWND h) { SetWindowTextA(h, "new text"); }, 1},
+    {"disabled", [](HWND h) { EnableWindow(h, FALSE); }, 1},
+    {"a style", [](HWND h) { SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | SS_NOTIFY); }, 0},
+};
+
+TEST_F(StaticControl, PaintsAtOnceWhenItsLookChanges)
+{
+    UpdateWindow(m_window);
+    for (const StaticChangeCase& c : kStaticChangeCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        wintest::Log().clear();
+        c.change(m_static);
+        EXPECT_EQ(c.nColourRequests, wintest::WindowsThatGot(WM_CTLCOLORSTATIC).size());
+        EXPECT_EQ("", UpdateOf(m_static));
+    }
+    // A hidden control waits until it is shown.
+    ShowWindow(m_static, SW_HIDE);
+    wintest::Log().clear();
+    SetWindowTextA(m_static, "hidden");
+    EXPECT_TRUE(wintest::WindowsThatGot(WM_CTLCOLORSTATIC).empty());
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // context as every one starts) and filling its client area with the brush
 // the parent gives; then its text would go out in its own font. With
 // SS_NOTIFY it tells its parent of a click (STN_CLICKED); without it, it is
-// transparent to the mouse, which goes to the window beneath.
+// transparent to the mouse, which goes to the window beneath. A new text,
+// font (with redrawing) or enabled state is painted at once.
 #include "control.h"
 #include "controls.h"
 #include "winpos.h"
@@ -24,12 +25,9 @@ bool Notifies(HWND hWnd)
     return (GetWindowLongA(hWnd, GWL_STYLE) & SS_NOTIFY) != 0;
 }
 
-void Paint(HWND hWnd)
+// Paints into the context: the parent's colours, the background, the font.
+void PaintInto(HWND hWnd, HDC hdc)
 {
-    PAINTSTRUCT ps{};
-    const HDC hdc = BeginPaint(hWnd, &ps);
-    if (hdc == nullptr)
-        return;
     HFONT hFont = nullptr;
     HWND hParent = nullptr;
     RECT rc{};
@@ -53,7 +51,28 @@ void Paint(HWND hWnd)
     // parent selected.
     if (hFont != nullptr)
         SelectObject(hdc, hFont);
+}
+
+void Paint(HWND hWnd)
+{
+    PAINTSTRUCT ps{};
+    if (BeginPaint(hWnd, &ps) == nullptr)
+        return;
+    PaintInto(hWnd, ps.hdc);
     EndPaint(hWnd, &ps);
+}
+
+// A visible control whose text, font or state changes paints itself at once,
+// without WM_PAINT (as Wine's does).
+void RepaintNow(HWND hWnd)
+{
+    if (!IsWindowVisible(hWnd))
+        return;
+    const HDC hdc = GetDC(hWnd);
+    if (hdc == nullptr)
+        return;
+    PaintInto(hWnd, hdc);
+    ReleaseDC(hWnd, hdc);
 }
 
 void ButtonUp(HWND hWnd, LPARAM lParam)
@@ -83,9 +102,16 @@ LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case WM_NCCREATE: AttachControl(hWnd, std::make_unique<StaticData>()); break;
     case WM_SETFONT:
     case WM_GETFONT:
-        if (HandleControlFont(hWnd, uMsg, wParam, lResult))
-            return lResult;
-        break;
+        if (!HandleControlFont(hWnd, uMsg, wParam, lResult))
+            break;
+        if (uMsg == WM_SETFONT && LOWORD(lParam) != 0)
+            RepaintNow(hWnd);
+        return lResult;
+    case WM_SETTEXT:
+        lResult = DefWindowProcA(hWnd, uMsg, wParam, lParam);
+        RepaintNow(hWnd);
+        return lResult;
+    case WM_ENABLE: RepaintNow(hWnd); return 0;
     case WM_NCHITTEST: return Notifies(hWnd) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
         if (Notifies(hWnd))
