@@ -313,6 +313,25 @@ TEST(DialogTest, ClosingIsCancellingAndEndDialogHidesAModelessDialog)
     EXPECT_FALSE(IsWindowVisible(dialog));
 }
 
+// The close box (its system command) closes a dialog as Escape does.
+TEST(DialogTest, CloseCommandIsCancelling)
+{
+    DialogScript script;
+    script.onMessage = [](HWND, UINT uMsg, WPARAM wParam, LPARAM, INT_PTR& nResult) {
+        nResult = TRUE;
+        return uMsg == WM_COMMAND && LOWORD(wParam) == IDCANCEL;
+    };
+    const DialogTemplateBytes bytes(kSettings, false);
+    Window dialog(
+        CreateDialogIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script)));
+    ASSERT_NE(dialog.Get(), nullptr);
+    script.commands.clear();
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpDialogMessages(dialog);
+    EXPECT_EQ(script.commands, (std::vector<std::pair<WORD, WORD>>{{IDCANCEL, BN_CLICKED}}));
+    EXPECT_TRUE(IsWindow(dialog)) << "the dialog procedure decides what Cancel does";
+}
+
 TEST(DialogTest, TabItemsFollowTheTemplateAndGroupsEndAtTheNextGroup)
 {
     DialogScript script;
@@ -616,6 +635,9 @@ TEST(ModalDialogTest, ClicksCycleThreeStatesPushLikeBoxesAndRadioGroups)
         ClickItem(hDlg, kRadioB);
         radioA = static_cast<LRESULT>(IsDlgButtonChecked(hDlg, kRadioA));
         radioB = static_cast<LRESULT>(IsDlgButtonChecked(hDlg, kRadioB));
+        // The checked radio button is the group's tab stop.
+        EXPECT_EQ(GetWindowLongA(GetDlgItem(hDlg, kRadioA), GWL_STYLE) & WS_TABSTOP, 0);
+        EXPECT_NE(GetWindowLongA(GetDlgItem(hDlg, kRadioB), GWL_STYLE) & WS_TABSTOP, 0);
         for (const auto& command : script.commands)
             if (command.second == BN_CLICKED)
                 ++nClicked;
