@@ -251,13 +251,16 @@ TEST_F(Painting, GetUpdateRectErasesWhenAsked)
 
 TEST_F(Painting, RedrawWindowRefusesWhatTheStandInDoesNotModel)
 {
-    WX_STANDIN_DIFFERS("the stand-in has no frames and no regions to redraw")
+    WX_STANDIN_DIFFERS("the stand-in has no frames and no regions to redraw, and does not invalidate every window")
     {
         SetLastError(0);
         EXPECT_FALSE(RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
         EXPECT_FALSE(RedrawWindow(m_window, nullptr, nullptr, RDW_INTERNALPAINT));
         EXPECT_EQ("", UpdateOf(m_window));
+        // Every window at once (NULL) neither.
+        EXPECT_FALSE(InvalidateRect(nullptr, nullptr, FALSE));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
     }
     else
     {
