@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,21 @@ TEST_F(CursorTest, SetCursorReturnsTheCursorItReplaces)
     // NULL hides the cursor.
     EXPECT_EQ(hLink, SetCursor(nullptr));
     EXPECT_EQ(nullptr, GetCursor());
+}
+
+TEST_F(CursorTest, AnotherThreadSetsACursorOfItsOwn)
+{
+    const HCURSOR hArrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR hHand = LoadCursorA(nullptr, IDC_HAND);
+    SetCursor(hArrow);
+    HCURSOR hSeenThere = nullptr;
+    std::thread other([&] {
+        SetCursor(hHand);
+        hSeenThere = GetCursor();
+    });
+    other.join();
+    EXPECT_EQ(hHand, hSeenThere);
+    EXPECT_EQ(hArrow, GetCursor());
 }
 
 TEST_F(CursorTest, DestroyCursorLeavesASharedCursor)

@@ -233,6 +233,50 @@ TEST_F(Painting, RdwEraseNowErasesWithoutPainting)
     EXPECT_EQ("{0,0,200,100}", UpdateOf(m_window));
 }
 
+TEST_F(Painting, GetUpdateRectErasesWhenAsked)
+{
+    InvalidateRect(m_window, nullptr, TRUE);
+    wintest::Log().clear();
+    RECT rc{};
+    EXPECT_TRUE(GetUpdateRect(m_window, &rc, FALSE));
+    EXPECT_TRUE(PaintingMessages({}).empty());
+    EXPECT_TRUE(GetUpdateRect(m_window, &rc, TRUE));
+    EXPECT_EQ((std::vector<std::string>{"w:erase"}), PaintingMessages({{m_window, "w"}}));
+    EXPECT_EQ("{0,0,200,100}", Describe(rc));
+    // Erased once: painting does not erase again.
+    wintest::Log().clear();
+    UpdateWindow(m_window);
+    EXPECT_EQ((std::vector<std::string>{"w:paint"}), PaintingMessages({{m_window, "w"}}));
+}
+
+TEST_F(Painting, RedrawWindowRefusesWhatTheStandInDoesNotModel)
+{
+    WX_STANDIN_DIFFERS("the stand-in has no frames and no regions to redraw, and does not invalidate every window")
+    {
+        SetLastError(0);
+        EXPECT_FALSE(RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+        EXPECT_FALSE(RedrawWindow(m_window, nullptr, nullptr, RDW_INTERNALPAINT));
+        EXPECT_EQ("", UpdateOf(m_window));
+        // Every window at once (NULL) neither.
+        EXPECT_FALSE(InvalidateRect(nullptr, nullptr, FALSE));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+    }
+    else
+    {
+        EXPECT_TRUE(RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME));
+    }
+}
+
+TEST(DefWindowProcA_, HitTestsTheClientArea)
+{
+    const Window window(wintest::MakeTopLevel("hit", WS_POPUP | WS_VISIBLE));
+    RECT rc{};
+    GetWindowRect(window, &rc);
+    EXPECT_EQ(HTCLIENT, DefWindowProcA(window, WM_NCHITTEST, 0, MAKELPARAM(rc.left + 5, rc.top + 5)));
+    EXPECT_EQ(HTNOWHERE, DefWindowProcA(window, WM_NCHITTEST, 0, MAKELPARAM(rc.right + 5, rc.bottom + 5)));
+}
+
 TEST(DefWindowProcA_, ErasesWithTheClassBackground)
 {
     struct
