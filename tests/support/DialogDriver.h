@@ -152,4 +152,4 @@ inline void PressKey(HWND hDlg, WPARAM vk, bool bShift = false)
     }
 }
 
-} // namespace wx_test
+}  // namespace wx_test

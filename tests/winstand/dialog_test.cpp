@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -230,12 +231,12 @@ const TemplateDialog kSettings = {
     8,
     "MS Shell Dlg",
     {
-        {kChild | SS_LEFT, 7, 7, 40, 8, kLabel, 0x0082, "Mode:"},
+        {kChild | SS_LEFT, 7, 7, 40, 8, kLabel, 0x0082, "&Mode:"},
         {kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 50, 5, 100, 80, kCombo, 0x0085, ""},
-        {kChild | WS_TABSTOP | BS_AUTO3STATE, 7, 25, 100, 10, kThreeState, 0x0080, "Tags"},
+        {kChild | WS_TABSTOP | BS_AUTO3STATE, 7, 25, 100, 10, kThreeState, 0x0080, "&Tags"},
         {kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 7, 40, 60, 14, kPushLike, 0x0080, "Lock"},
         {kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 7, 60, 60, 10, kRadioA, 0x0080, "Mono"},
-        {kChild | BS_AUTORADIOBUTTON, 7, 72, 60, 10, kRadioB, 0x0080, "Stereo"},
+        {kChild | BS_AUTORADIOBUTTON, 7, 72, 60, 10, kRadioB, 0x0080, "&Stereo"},
         {kChild | WS_GROUP | BS_GROUPBOX, 100, 55, 100, 40, kGroup, 0x0080, "Output"},
         {WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 110, 65, 40, 14, kHidden, 0x0080, "Hidden"},
         {kChild | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 110, 80, 40, 14, kDisabled, 0x0080, "Off"},
@@ -288,6 +289,30 @@ TEST(DialogTest, DefDlgProcAnswersThroughTheDialogProcedure)
     EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
 }
 
+TEST(DialogTest, ClosingIsCancellingAndEndDialogHidesAModelessDialog)
+{
+    DialogScript script;
+    // Cancel is only noted here.
+    script.onMessage = [](HWND, UINT uMsg, WPARAM wParam, LPARAM, INT_PTR& nResult) {
+        nResult = TRUE;
+        return uMsg == WM_COMMAND && LOWORD(wParam) == IDCANCEL;
+    };
+    TemplateDialog visible = kSettings;
+    visible.dwStyle |= WS_VISIBLE;
+    const DialogTemplateBytes bytes(visible, false);
+    Window dialog(
+        CreateDialogIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script)));
+    ASSERT_NE(dialog.Get(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "WS_VISIBLE in the template shows it";
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    PumpDialogMessages(dialog);
+    // The combo box, which has the focus, said so when it got it.
+    EXPECT_EQ(script.commands, (std::vector<std::pair<WORD, WORD>>{{kCombo, CBN_SETFOCUS}, {IDCANCEL, BN_CLICKED}}));
+    EXPECT_TRUE(EndDialog(dialog, 3));
+    EXPECT_TRUE(IsWindow(dialog)) << "a modeless dialog is only hidden";
+    EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
 TEST(DialogTest, TabItemsFollowTheTemplateAndGroupsEndAtTheNextGroup)
 {
     DialogScript script;
@@ -325,6 +350,38 @@ TEST(DialogTest, TabItemsFollowTheTemplateAndGroupsEndAtTheNextGroup)
     CheckRadioButton(dialog, kRadioA, kRadioB, kRadioB);
     EXPECT_EQ(IsDlgButtonChecked(dialog, kRadioA), static_cast<UINT>(BST_UNCHECKED));
     EXPECT_EQ(IsDlgButtonChecked(dialog, kRadioB), static_cast<UINT>(BST_CHECKED));
+}
+
+// What each control asks of the dialog keys.
+TEST(DialogTest, ControlsAnswerWmGetDlgCodeByTheirKind)
+{
+    const struct
+    {
+        const char* pszClass;
+        DWORD dwStyle;
+        LRESULT mask;  // the bits compared
+        LRESULT expected;
+    } cases[] = {
+        {"Button", BS_PUSHBUTTON, ~0, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {"Button", BS_DEFPUSHBUTTON, ~0, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {"Button", BS_AUTOCHECKBOX, ~0, DLGC_BUTTON},
+        {"Button", BS_AUTO3STATE, ~0, DLGC_BUTTON},
+        {"Button", BS_AUTOCHECKBOX | BS_PUSHLIKE, ~0, DLGC_BUTTON},
+        {"Button", BS_AUTORADIOBUTTON, ~0, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {"Button", BS_GROUPBOX, ~0, DLGC_STATIC},
+        {"Static", SS_LEFT, ~0, DLGC_STATIC},
+        {"ComboBox", CBS_DROPDOWNLIST, ~0, DLGC_WANTARROWS | DLGC_WANTCHARS},
+        {"ListBox", 0, ~0, DLGC_WANTARROWS | DLGC_WANTCHARS},
+        {"Edit", ES_LEFT, DLGC_WANTARROWS | DLGC_WANTCHARS, DLGC_WANTARROWS | DLGC_WANTCHARS},
+    };
+    Window parent(MakeTopLevel());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszClass << " style " << c.dwStyle);
+        Window control(MakeChild(parent, c.pszClass, "", 1, c.dwStyle | WS_VISIBLE));
+        ASSERT_NE(control.Get(), nullptr);
+        EXPECT_EQ(SendMessageA(control, WM_GETDLGCODE, 0, 0) & c.mask, c.expected);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -485,6 +542,54 @@ TEST(ModalDialogTest, AFocusedPushButtonIsTheDefaultOne)
     const std::vector<std::pair<DWORD, DWORD>> expected = {
         {BS_PUSHBUTTON, BS_DEFPUSHBUTTON}, {BS_DEFPUSHBUTTON, BS_PUSHBUTTON}, {BS_PUSHBUTTON, BS_DEFPUSHBUTTON}};
     EXPECT_EQ(kinds, expected);
+}
+
+TEST(ModalDialogTest, MnemonicsWorkTheirControls)
+{
+    const struct
+    {
+        UINT uMsg;
+        char ch;
+        int idFocus;
+        UINT uThreeState;
+        UINT uStereo;
+        const char* pszWhat;
+    } steps[] = {
+        {WM_CHAR, 'm', kCombo, BST_UNCHECKED, BST_UNCHECKED, "a label's gives the focus to the control after it"},
+        {WM_CHAR, 't', kCombo, BST_UNCHECKED, BST_UNCHECKED, "the combo box takes characters itself"},
+        {WM_SYSCHAR, 't', kThreeState, BST_CHECKED, BST_UNCHECKED, "with Alt it is a mnemonic all the same"},
+        {WM_CHAR, 'S', kRadioB, BST_CHECKED, BST_CHECKED, "a radio button's, in either case"},
+    };
+    DialogScript script;
+    std::vector<std::tuple<int, UINT, UINT>> seen;
+    CDialogDriver driver([&](HWND hDlg) {
+        // From a control that takes no characters.
+        SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hDlg, kPushLike)), TRUE);
+        for (const auto& step : steps)
+        {
+            MSG msg{};
+            msg.hwnd = GetFocus() != nullptr ? GetFocus() : hDlg;
+            msg.message = step.uMsg;
+            msg.wParam = static_cast<BYTE>(step.ch);
+            msg.lParam = step.uMsg == WM_SYSCHAR ? 0x20000001 : 1;
+            if (!IsDialogMessageA(hDlg, &msg))
+                DispatchMessageA(&msg);
+            seen.emplace_back(GetDlgCtrlID(GetFocus()), IsDlgButtonChecked(hDlg, kThreeState),
+                              IsDlgButtonChecked(hDlg, kRadioB));
+        }
+        ClickItem(hDlg, IDCANCEL);
+    });
+    const DialogTemplateBytes bytes(kSettings, false);
+    DialogBoxIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script));
+    ASSERT_TRUE(driver.Ran());
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(steps[i].pszWhat);
+        EXPECT_EQ(std::get<0>(seen[i]), steps[i].idFocus);
+        EXPECT_EQ(std::get<1>(seen[i]), steps[i].uThreeState);
+        EXPECT_EQ(std::get<2>(seen[i]), steps[i].uStereo);
+    }
 }
 
 TEST(ModalDialogTest, ClicksCycleThreeStatesPushLikeBoxesAndRadioGroups)

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +299,47 @@ TEST(GdiObjects, BadHandlesAreRefused)
         WX_STANDIN_DIFFERS("Wine leaves the last error alone for a handle that names no object")
         {
             EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+        }
+    }
+}
+
+TEST(GdiObjects, ConcurrentThreadsMakeAndDeleteTheirOwnFonts)
+{
+    constexpr int kThreads = 4;
+    constexpr int kFontsPerThread = 200;
+    std::vector<std::vector<HGDIOBJ>> made(kThreads);
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kFontsPerThread; ++i)
+            {
+                // Each font says whose it is in its height and width.
+                const HFONT hFont = CreateFontA(-(t + 1), i, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Shell Dlg");
+                LOGFONTA lf{};
+                if (hFont == nullptr || GetObjectA(hFont, sizeof(lf), &lf) != static_cast<int>(sizeof(lf)) ||
+                    lf.lfHeight != -(t + 1) || lf.lfWidth != i)
+                    ++failures[static_cast<size_t>(t)];
+                made[static_cast<size_t>(t)].push_back(hFont);
+                // Every other one goes at once; the rest stay until the end.
+                if (i % 2 == 0 && DeleteObject(hFont) != TRUE)
+                    ++failures[static_cast<size_t>(t)];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<HGDIOBJ> live;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        EXPECT_EQ(0, failures[static_cast<size_t>(t)]) << "thread " << t;
+        for (int i = 1; i < kFontsPerThread; i += 2)
+        {
+            const HGDIOBJ h = made[static_cast<size_t>(t)][static_cast<size_t>(i)];
+            EXPECT_TRUE(live.insert(h).second) << "a handle given twice";
+            EXPECT_EQ(-(t + 1), FontOf(h).lfHeight);
+            EXPECT_EQ(TRUE, DeleteObject(h));
         }
     }
 }

@@ -4,8 +4,11 @@
 // the test reads: opening the pipe waits for the fake to run.
 //
 // Linux only: under Wine the address goes through Wine's own browser
-// launcher, which finds xdg-open on the PATH that Wine started with, not on
-// the one the program sets, and hands it the address in its own way.
+// launcher, which finds xdg-open on the PATH that Wine was started with (not
+// on the one the program sets) and does not hand the address on unchanged:
+// measured with Wine 8, spaces became %20, '|' became %7C and the double
+// quotes were gone. The verbs that are refused are checked on both
+// (shell_test.cpp).
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -259,6 +259,45 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder)
     EXPECT_NE(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_VISIBLE, 0u);
 }
 
+// The client area is what the procedure's WM_NCCALCSIZE answer leaves, at
+// creation and when the size changes.
+TEST_F(WindowTest, ClientAreaFollowsTheAnswerToWmNcCalcSize)
+{
+    SetHook([](HWND, UINT uMsg, WPARAM, LPARAM lParam, LRESULT& lResult) {
+        if (uMsg != WM_NCCALCSIZE)
+            return false;
+        auto* pRect = reinterpret_cast<RECT*>(lParam);
+        pRect->left += 5;
+        pRect->top += 7;
+        pRect->right -= 3;
+        pRect->bottom -= 1;
+        lResult = 0;
+        return true;
+    });
+    Window wnd(MakeTopLevel());
+    ASSERT_NE(wnd.Get(), nullptr);
+    const struct
+    {
+        int cx;
+        int cy;
+    } sizes[] = {{200, 100}, {120, 80}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.cx);
+        ASSERT_TRUE(SetWindowPos(wnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+        RECT rcClient{};
+        RECT rcWindow{};
+        GetClientRect(wnd, &rcClient);
+        GetWindowRect(wnd, &rcWindow);
+        POINT origin{0, 0};
+        ClientToScreen(wnd, &origin);
+        EXPECT_EQ(rcClient.right, size.cx - 8);
+        EXPECT_EQ(rcClient.bottom, size.cy - 8);
+        EXPECT_EQ(origin.x - rcWindow.left, 5);
+        EXPECT_EQ(origin.y - rcWindow.top, 7);
+    }
+}
+
 TEST_F(WindowTest, CreationCanBeRefusedByTheProcedure)
 {
     for (UINT uRefused : {static_cast<UINT>(WM_NCCREATE), static_cast<UINT>(WM_CREATE)})

@@ -43,9 +43,13 @@ TEST_F(WinPosTest, ShowWindowReportsThePreviousStateAndAnnouncesChanges)
     EXPECT_TRUE(IsWindowVisible(wnd));
     EXPECT_TRUE(ShowWindow(wnd, SW_HIDE));
     EXPECT_FALSE(ShowWindow(wnd, SW_HIDE));
-    ASSERT_EQ(WindowsThatGot(WM_SHOWWINDOW).size(), 2u);
-    EXPECT_EQ(Log()[0].wParam, static_cast<WPARAM>(TRUE));
-    EXPECT_EQ(Log()[1].wParam, static_cast<WPARAM>(FALSE));
+    // Other messages come with showing (the background is erased): only the
+    // announcements are compared.
+    std::vector<WPARAM> announced;
+    for (const Message& m : Log())
+        if (m.uMsg == WM_SHOWWINDOW)
+            announced.push_back(m.wParam);
+    EXPECT_EQ(announced, (std::vector<WPARAM>{TRUE, FALSE}));
 }
 
 TEST_F(WinPosTest, AChildIsVisibleOnlyWhileItsAncestorsAre)

@@ -200,6 +200,53 @@ WINSTAND_API int WINAPI SetBkMode(HDC hdc, int mode);
 WINSTAND_API int WINAPI GetBkMode(HDC hdc);
 
 // ---------------------------------------------------------------------------
+// Text metrics
+//
+// The stand-in draws no text, but it knows the measures that Wine gives two
+// fonts: the system font (SYSTEM_FONT, in every new context) and "MS Shell
+// Dlg" of height -11 (8 points, DEFAULT_GUI_FONT, the dialogs' font), each
+// of normal slant and its own weight, also underlined or struck out. For any
+// other font the functions fail with ERROR_NOT_SUPPORTED.
+
+// Bits of tmPitchAndFamily.
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
+
+typedef struct tagTEXTMETRICA
+{
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+} TEXTMETRICA, *PTEXTMETRICA, *LPTEXTMETRICA;
+
+// The measures of the font selected into the context.
+WINSTAND_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
+// The width and height of the c bytes of lpString in that font, without
+// kerning (as Wine measures; an empty text is 0 by 0). Bytes from 0x80 on
+// are known in code page 1252 only: under another ANSI code page a text
+// with them fails with ERROR_NOT_SUPPORTED.
+WINSTAND_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+
+// ---------------------------------------------------------------------------
 // ANSI forms under their unsuffixed names.
 
 #define LOGFONT LOGFONTA
@@ -208,3 +255,6 @@ WINSTAND_API int WINAPI GetBkMode(HDC hdc);
 #define CreateFontIndirect CreateFontIndirectA
 #define CreateFont CreateFontA
 #define GetObject GetObjectA
+#define TEXTMETRIC TEXTMETRICA
+#define GetTextMetrics GetTextMetricsA
+#define GetTextExtentPoint32 GetTextExtentPoint32A

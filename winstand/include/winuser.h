@@ -308,6 +308,12 @@ WINSTAND_API BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy);
 WINSTAND_API BOOL WINAPI IsRectEmpty(const RECT* lprc);
 WINSTAND_API BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 WINSTAND_API BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
+// The overlap, the bounding rectangle, and what is left of the first when the
+// second is taken away (the first itself unless the second cuts off a whole
+// side of it); FALSE when the result is empty.
+WINSTAND_API BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+WINSTAND_API BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+WINSTAND_API BOOL WINAPI SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 
 // ---------------------------------------------------------------------------
 // System colours and device contexts of windows
@@ -364,6 +370,55 @@ WINSTAND_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 // Checks the context and the brush (a brush, or a system colour's index + 1,
 // as class backgrounds give it) and returns nonzero; nothing is drawn.
 WINSTAND_API int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// ---------------------------------------------------------------------------
+// Painting
+//
+// A window's update region is kept as its bounding rectangle, in client
+// coordinates. A window that becomes visible needs painting whole; a window
+// that is not visible is not invalidated. hWnd NULL (all windows) is
+// refused with ERROR_INVALID_WINDOW_HANDLE.
+
+typedef struct tagPAINTSTRUCT
+{
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+
+// lprcUpdate NULL: the whole client area. The stand-in has no regions, no
+// frames and no internal painting: hrgnUpdate must be NULL, and the flags
+// RDW_INTERNALPAINT, RDW_NOINTERNALPAINT, RDW_FRAME and RDW_NOFRAME are
+// refused (ERROR_INVALID_PARAMETER).
+WINSTAND_API BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
+WINSTAND_API BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+WINSTAND_API BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
+// Sends WM_PAINT to the window, and then to its children, that need painting.
+WINSTAND_API BOOL WINAPI UpdateWindow(HWND hWnd);
+// The update region's bounding rectangle; TRUE when it is not empty. With
+// bErase a due WM_ERASEBKGND is sent first.
+WINSTAND_API BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+// Sends WM_ERASEBKGND when erasing is due (fErase says whether the window
+// left it undone), validates the update region and gives its rectangle and a
+// context of the window; EndPaint gives the context back.
+WINSTAND_API HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+WINSTAND_API BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
 // ---------------------------------------------------------------------------
 // Cursors
@@ -494,6 +549,13 @@ WINSTAND_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UI
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_CAPTURECHANGED 0x0215
 #define WM_PARENTNOTIFY 0x0210
+
+// Keys and buttons down, in the wParam of mouse messages.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -770,11 +832,6 @@ WINSTAND_API HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
 #define VK_F1 0x70
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
-
-#define MK_LBUTTON 0x0001
-#define MK_RBUTTON 0x0002
-#define MK_SHIFT 0x0004
-#define MK_CONTROL 0x0008
 
 WINSTAND_API SHORT WINAPI GetKeyState(int nVirtKey);
 WINSTAND_API BOOL WINAPI GetKeyboardState(LPBYTE lpKeyState);

@@ -41,12 +41,12 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     images = []
-    for spec in argv[2:]:
-        size, hot = spec.split(':')
+    for arg in argv[2:]:
+        size, hot = arg.split(':')
         hot_x, hot_y = (int(v) for v in hot.split(','))
         size = int(size)
         if not (0 < size <= 256 and 0 <= hot_x < size and 0 <= hot_y < size):
-            print(f'make_cursor.py: bad image {spec}', file=sys.stderr)
+            print(f'make_cursor.py: bad image {arg}', file=sys.stderr)
             return 2
         images.append((size, hot_x, hot_y, image(size, hot_x, hot_y)))
     out = bytearray(struct.pack('<HHH', 0, 2, len(images)))

@@ -200,6 +200,14 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
         return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The parent hears when the box gains and loses the focus.
+        if (const HWND hParent = GetParent(hWnd))
+            SendMessageA(hParent, WM_COMMAND,
+                         MAKEWPARAM(GetDlgCtrlID(hWnd), uMsg == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS),
+                         reinterpret_cast<LPARAM>(hWnd));
+        return 0;
     case WM_KEYDOWN: SelectByKey(hWnd, false, wParam); return 0;
     case WM_CHAR: SelectByKey(hWnd, true, wParam); return 0;
     default: break;

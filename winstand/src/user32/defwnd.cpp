@@ -68,6 +68,54 @@ LRESULT SetCursorFor(HWND hWnd, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+// WM_ERASEBKGND: the client area filled with the class background; 0 when
+// the class has none.
+LRESULT EraseBackground(HWND hWnd, HDC hdc)
+{
+    HBRUSH hbr = nullptr;
+    RECT rc{};
+    WithWnd(hWnd, [&](Wnd& wnd) {
+        hbr = wnd.pClass->hbrBackground;
+        rc = ClientArea(wnd);
+    });
+    if (hbr == nullptr)
+        return 0;
+    FillRect(hdc, &rc, hbr);
+    return 1;
+}
+
+LRESULT Paint(HWND hWnd)
+{
+    PAINTSTRUCT ps{};
+    if (BeginPaint(hWnd, &ps) != nullptr)
+        EndPaint(hWnd, &ps);
+    return 0;
+}
+
+// WM_CTLCOLOR*: the colours of the system's scheme for the kind of control,
+// set in its context, and the brush of its background.
+LRESULT ControlColours(UINT uMsg, HDC hdc)
+{
+    const bool bEntry = uMsg == WM_CTLCOLOREDIT || uMsg == WM_CTLCOLORLISTBOX;
+    const int nBackground = bEntry ? COLOR_WINDOW : COLOR_BTNFACE;
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(nBackground));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(nBackground));
+}
+
+// WM_NCHITTEST: the client area, outside the window, or its frame.
+LRESULT HitTest(HWND hWnd, LPARAM lParam)
+{
+    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT rcWindow{};
+    RECT rcClient{};
+    if (!GetWindowRect(hWnd, &rcWindow) || !PtInRect(&rcWindow, pt))
+        return HTNOWHERE;
+    GetClientRect(hWnd, &rcClient);
+    MapWindowPoints(hWnd, nullptr, reinterpret_cast<LPPOINT>(&rcClient), 2);
+    return PtInRect(&rcClient, pt) ? HTCLIENT : HTBORDER;
+}
+
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -121,6 +169,15 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SETCURSOR: return SetCursorFor(hWnd, wParam, lParam);
+    case WM_ERASEBKGND: return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: return Paint(hWnd);
+    case WM_NCHITTEST: return HitTest(hWnd, lParam);
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: return ControlColours(Msg, reinterpret_cast<HDC>(wParam));
     default: return 0;
     }
 }

@@ -1,7 +1,13 @@
 // The dialog keys (IsDialogMessage): Tab and Shift+Tab move over the tab
-// stops, the arrow keys within a group, Enter presses the default button and
-// Escape cancels. A control keeps the keys that its WM_GETDLGCODE answer
+// stops, the arrow keys within a group, Enter presses the default button,
+// Escape cancels, and a mnemonic (the letter after '&' in a control's text)
+// works its control. A control keeps the keys that its WM_GETDLGCODE answer
 // asks for; everything else of the dialog's is dispatched as usual.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ansitext.h"
 #include "dlgfocus.h"
 #include "wndtable.h"
 
@@ -54,6 +60,88 @@ void MoveInGroup(HWND hDlg, HWND hFrom, bool bPrevious, MSG* pMsg)
     SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hNext), TRUE);
 }
 
+// Whether the text marks the character as its mnemonic ("&M"; "&&" is a
+// plain ampersand), ignoring case.
+bool HasMnemonic(const std::string& sText, char ch)
+{
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    for (size_t i = 0; i + 1 < sText.size(); ++i)
+    {
+        if (sText[i] != '&')
+            continue;
+        if (sText[i + 1] == '&')
+        {
+            ++i;
+            continue;
+        }
+        return lower(sText[i + 1]) == lower(ch);
+    }
+    return false;
+}
+
+bool Reachable(HWND hWnd)
+{
+    const auto dwStyle = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
+    return (dwStyle & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char szText[256] = {};
+    GetWindowTextA(hWnd, szText, sizeof szText);
+    return szText;
+}
+
+// A static control whose text shows '&' as it is.
+bool IsStaticWithoutPrefixes(HWND hWnd)
+{
+    char szClass[16] = {};
+    GetClassNameA(hWnd, szClass, sizeof szClass);
+    return CompareNoCase(szClass, "Static") == 0 &&
+           (static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE)) & SS_NOPREFIX) != 0;
+}
+
+// A mnemonic works the control whose text marks it, looked for from the
+// focused control on: a button is clicked, a label or group box gives the
+// focus to the first control after it, any other control takes the focus.
+bool HandleMnemonic(HWND hDlg, char ch)
+{
+    std::vector<HWND> children;
+    for (HWND hChild = GetWindow(hDlg, GW_CHILD); hChild != nullptr; hChild = GetWindow(hChild, GW_HWNDNEXT))
+        children.push_back(hChild);
+    const auto itFocus = std::find(children.begin(), children.end(), GetFocus());
+    const size_t iStart = itFocus != children.end() ? static_cast<size_t>(itFocus - children.begin()) : children.size();
+    const size_t n = children.size();
+    for (size_t k = 1; k <= n; ++k)
+    {
+        const size_t i = (iStart + k) % n;
+        const HWND hCtl = children[i];
+        if (!Reachable(hCtl) || IsStaticWithoutPrefixes(hCtl) || !HasMnemonic(WindowText(hCtl), ch))
+            continue;
+        const LRESULT lCode = SendMessageA(hCtl, WM_GETDLGCODE, 0, 0);
+        if ((lCode & DLGC_STATIC) != 0)
+        {
+            for (size_t j = i + 1; j < n; ++j)
+                if (Reachable(children[j]) && (SendMessageA(children[j], WM_GETDLGCODE, 0, 0) & DLGC_STATIC) == 0)
+                {
+                    SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(children[j]), TRUE);
+                    break;
+                }
+        }
+        else if ((lCode & DLGC_BUTTON) != 0)
+        {
+            SetDialogFocus(hDlg, hCtl);
+            SendMessageA(hCtl, BM_CLICK, 0, 0);
+        }
+        else
+        {
+            SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hCtl), TRUE);
+        }
+        return true;
+    }
+    return false;
+}
+
 // Handles a key of the dialog's; false for one that goes to the control.
 bool HandleKeyDown(HWND hDlg, MSG* pMsg)
 {
@@ -94,6 +182,16 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
         return FALSE;
     if (lpMsg->message == WM_KEYDOWN && HandleKeyDown(hDlg, lpMsg))
         return TRUE;
+    // A character is a mnemonic with Alt always, without it when the focused
+    // control takes no characters.
+    if (lpMsg->message == WM_SYSCHAR || lpMsg->message == WM_CHAR)
+    {
+        const LRESULT lCode = SendMessageA(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
+        const bool bControlTakesIt = (lCode & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) != 0;
+        if ((lpMsg->message == WM_SYSCHAR || !bControlTakesIt) &&
+            HandleMnemonic(hDlg, static_cast<char>(lpMsg->wParam)))
+            return TRUE;
+    }
     TranslateMessage(lpMsg);
     DispatchMessageA(lpMsg);
     return TRUE;

@@ -85,6 +85,9 @@ LRESULT CALLBACK ListBoxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     }
     if (HandleControlFont(hWnd, uMsg, wParam, lResult))
         return lResult;
+    // A list box keeps the arrows and characters: the dialog keys leave them.
+    if (uMsg == WM_GETDLGCODE)
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     if (uMsg >= LB_ADDSTRING && uMsg <= LB_FINDSTRINGEXACT)
     {
         bool bHandled = false;

@@ -21,7 +21,7 @@ constexpr ATOM kDesktopAtom = 0x8001;
 const SystemClass kSystemClasses[] = {
     {0x0080, "Button", ButtonWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
     {0x0081, "Edit", TextControlWndProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM},
-    {0x0082, "Static", TextControlWndProc, CS_DBLCLKS | CS_PARENTDC},
+    {0x0082, "Static", StaticWndProc, CS_DBLCLKS | CS_PARENTDC},
     {0x0083, "ListBox", ListBoxWndProc, CS_DBLCLKS | CS_PARENTDC},
     {0x0085, "ComboBox", ComboBoxWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
     {0x8002, "#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA},

@@ -2,11 +2,14 @@
 // its owner disabled meanwhile.
 //
 // A modal dialog needs something to end it. On the stand-in, which has no
-// display, that is the calling thread's own queue: a timer, or a message
-// that already waits. With neither, DialogBox fails at once with
+// display of its own, that is an attached front end (winstand/frontend.h),
+// whose user ends it, or the calling thread's own queue: a timer, or a
+// message that already waits. With none of these, DialogBox fails at once with
 // ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION (what Windows gives a program
 // that cannot show a window to a user) and returns -1, so that a program
 // without a user never hangs.
+#include <winstand/frontend.h>
+
 #include "dlgcreate.h"
 #include "dlgdata.h"
 #include "queue.h"
@@ -74,7 +77,7 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
 INT_PTR DialogBoxFrom(HINSTANCE hInstance, const void* pTemplate, size_t cbTemplate, HWND hWndParent,
                       DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
-    if (!CurrentThreadHasWork())
+    if (!WinstandFrontEndAttached() && !CurrentThreadHasWork())
     {
         SetLastError(ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION);
         return -1;

@@ -1,12 +1,14 @@
 // Posting and reading messages: the thread's queue gives, in this order,
 // what other threads sent (run at once, never returned), posted messages,
-// WM_QUIT once nothing else is posted, and WM_TIMER for a timer that is due.
+// WM_QUIT once nothing else is posted, WM_PAINT for a window that needs
+// painting, and WM_TIMER for a timer that is due.
 // A thread that waits for a message sleeps on its queue's condition variable
 // until something arrives or its next timer is due.
 #include <algorithm>
 #include <new>
 #include <optional>
 
+#include "paint.h"
 #include "queue.h"
 #include "wndtable.h"
 
@@ -64,6 +66,16 @@ bool TakeMessage(ThreadQueue& queue, const Filter& filter, bool bRemove, MSG& ou
         if (bRemove)
             queue.bQuit = false;
         return true;
+    }
+    if (filter.MessageInRange(WM_PAINT))
+    {
+        // It stays until the window's procedure validates the window.
+        const HWND hPaint = FindWindowToPaint(queue.dwThreadId);
+        if (hPaint != nullptr && filter.WindowMatches(hPaint))
+        {
+            out = MakeMsg(hPaint, WM_PAINT, 0, 0);
+            return true;
+        }
     }
     const Clock::time_point now = Clock::now();
     Timer* pDue = nullptr;

@@ -1,15 +1,10 @@
-// The "Static" and "Edit" classes: controls whose content is their window
-// text; they keep only their font beyond what every window has.
+// The "Edit" class: a control whose content is its window text; it keeps
+// only its font beyond what every window has.
 #include "control.h"
 #include "controls.h"
 
 namespace winstand::user
 {
-namespace
-{
-constexpr ATOM kEditAtom = 0x0081;
-}
-
 LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
@@ -21,13 +16,8 @@ LRESULT CALLBACK TextControlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
         if (HandleControlFont(hWnd, uMsg, wParam, lResult))
             return lResult;
         break;
-    case WM_GETDLGCODE:
-    {
-        // An edit control takes characters and arrows; a static none.
-        ATOM atom = 0;
-        WithWnd(hWnd, [&](Wnd& wnd) { atom = wnd.pClass->atom; });
-        return atom == kEditAtom ? DLGC_WANTCHARS | DLGC_WANTARROWS : DLGC_STATIC;
-    }
+    // An edit control keeps the characters and arrows that are typed into it.
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);

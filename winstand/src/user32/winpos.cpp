@@ -6,6 +6,10 @@
 #include "winpos.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "../gdi32/gdi_internal.h"
 
 using namespace winstand::user;
 
@@ -31,6 +35,29 @@ POINT ClientOrigin(WindowTable& table, const Wnd& wnd)
         pt.y += rc.top;
     }
     return pt;
+}
+
+// A window that becomes visible is painted whole, and so are its visible
+// descendants, which become visible with it. Collects them, parents first.
+// Nothing changes while an ancestor is hidden: showing the ancestor paints.
+void NeedsPainting(WindowTable& table, Wnd& wnd, std::vector<HWND>& shown)
+{
+    for (const Wnd* pUp = table.Peek(wnd.hParent); pUp != nullptr; pUp = table.Peek(pUp->hParent))
+        if ((pUp->dwStyle & WS_VISIBLE) == 0)
+            return;
+    Invalidate(wnd, ClientArea(wnd), true);
+    shown.push_back(wnd.hWnd);
+    for (HWND hChild : wnd.children)
+        if (Wnd* pChild = table.Peek(hChild); pChild != nullptr && (pChild->dwStyle & WS_VISIBLE) != 0)
+            NeedsPainting(table, *pChild, shown);
+}
+
+// As on Windows, the backgrounds of windows that were just shown are erased
+// at once; their painting waits for WM_PAINT.
+void EraseShown(const std::vector<HWND>& shown)
+{
+    for (HWND hWnd : shown)
+        EraseNow(hWnd);
 }
 
 void Reorder(WindowTable& table, Wnd& wnd, HWND hInsertAfter)
@@ -117,6 +144,53 @@ void CalcClientArea(HWND hWnd, bool bValidRects)
     });
 }
 
+RECT ClientArea(const Wnd& wnd)
+{
+    const RECT rc = ClientRectInParent(wnd);
+    return RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
+}
+
+void Invalidate(Wnd& wnd, const RECT& rc, bool bErase)
+{
+    const RECT rcArea = ClientArea(wnd);
+    RECT rcAdded{};
+    if (!IntersectRect(&rcAdded, &rc, &rcArea))
+        return;
+    UnionRect(&wnd.rcUpdate, &wnd.rcUpdate, &rcAdded);
+    if (bErase)
+        wnd.bErasePending = true;
+}
+
+void Validate(Wnd& wnd, const RECT& rc)
+{
+    SubtractRect(&wnd.rcUpdate, &wnd.rcUpdate, &rc);
+    if (IsRectEmpty(&wnd.rcUpdate))
+    {
+        SetRectEmpty(&wnd.rcUpdate);
+        wnd.bErasePending = false;
+    }
+}
+
+bool EraseIfDue(HWND hWnd, HDC hdc)
+{
+    bool bDue = false;
+    WithWnd(hWnd, [&](Wnd& wnd) { bDue = std::exchange(wnd.bErasePending, false); });
+    if (!bDue)
+        return true;
+    return SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) != 0;
+}
+
+void EraseNow(HWND hWnd)
+{
+    bool bDue = false;
+    WithWnd(hWnd, [&](Wnd& wnd) { bDue = wnd.bErasePending; });
+    if (!bDue)
+        return;
+    const HDC hdc = winstand::gdi::OpenWindowDC(hWnd);
+    EraseIfDue(hWnd, hdc);
+    winstand::gdi::CloseWindowDC(hdc);
+}
+
 void SendMoveAndSize(HWND hWnd, UINT uFlags)
 {
     RECT rc{};
@@ -138,12 +212,19 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     if (bShow != bWasVisible)
     {
         SendMessageA(hWnd, WM_SHOWWINDOW, bShow ? TRUE : FALSE, 0);
+        std::vector<HWND> shown;
         WithWnd(hWnd, [&](Wnd& wnd) {
             if (bShow)
+            {
                 wnd.dwStyle |= WS_VISIBLE;
+                NeedsPainting(WindowTable::Get(), wnd, shown);
+            }
             else
+            {
                 wnd.dwStyle &= ~static_cast<DWORD>(WS_VISIBLE);
+            }
         });
+        EraseShown(shown);
     }
     return bWasVisible ? TRUE : FALSE;
 }
@@ -249,6 +330,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     }
     if ((uFlags & SWP_NOSENDCHANGING) == 0)
         SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    std::vector<HWND> shown;
     {
         auto lock = table.Lock();
         Wnd* pWnd = table.Find(hWnd);
@@ -265,13 +347,17 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         pWnd->rcWindow = rcNew;
         if ((pos.flags & SWP_NOZORDER) == 0)
             Reorder(table, *pWnd, pos.hwndInsertAfter);
-        if ((pos.flags & SWP_SHOWWINDOW) != 0)
+        if ((pos.flags & SWP_SHOWWINDOW) != 0 && (pWnd->dwStyle & WS_VISIBLE) == 0)
+        {
             pWnd->dwStyle |= WS_VISIBLE;
+            NeedsPainting(table, *pWnd, shown);
+        }
         else if ((pos.flags & SWP_HIDEWINDOW) != 0)
             pWnd->dwStyle &= ~static_cast<DWORD>(WS_VISIBLE);
     }
     if ((pos.flags & SWP_NOSIZE) == 0 || (pos.flags & SWP_FRAMECHANGED) != 0)
         CalcClientArea(hWnd, true);
+    EraseShown(shown);
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     return TRUE;
 }

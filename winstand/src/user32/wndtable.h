@@ -19,7 +19,9 @@
 //   made-up handle is recognised and fails with ERROR_INVALID_WINDOW_HANDLE;
 //   a handle is never dereferenced.
 //
-// Not modelled: menus, scroll bars, painting, multiple-selection list boxes.
+// Not modelled: menus, scroll bars, pixels (painting is its messages and the
+// update region, kept as its bounding rectangle), multiple-selection list
+// boxes.
 #pragma once
 
 #include <windows.h>
@@ -85,8 +87,10 @@ struct Wnd
     RECT rcInsets{};             // the frame around the client area, as WM_NCCALCSIZE answered
     std::vector<BYTE> abExtra;   // the class's window extra bytes
     std::unique_ptr<ControlData> pControl;
-    bool bDestroying = false;   // DestroyWindow has begun
-    bool bDestroySent = false;  // WM_DESTROY was sent
+    RECT rcUpdate{};             // the update region's bounding rectangle, in client coordinates
+    bool bErasePending = false;  // WM_ERASEBKGND is due before the next painting
+    bool bDestroying = false;    // DestroyWindow has begun
+    bool bDestroySent = false;   // WM_DESTROY was sent
 };
 
 // The process-wide table. Every member requires the lock unless noted.
