@@ -10,7 +10,8 @@
 // thread), so callers use it only while handling the message that gave it.
 //
 // The library makes no device contexts of its own: a CDC lends its handle
-// and never deletes it; CClientDC releases the one it got from GetDC.
+// and never deletes it; CClientDC releases the one it got from GetDC,
+// CPaintDC ends the painting that it began.
 #pragma once
 
 #include "afxwnd.h"
@@ -114,6 +115,22 @@ class CClientDC : public CDC
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;
+
+protected:
+    HWND m_hWnd = nullptr;
+};
+
+// The painting of a window in its WM_PAINT handler, for the object's
+// lifetime: BeginPaint, then EndPaint.
+class CPaintDC : public CDC
+{
+    DECLARE_DYNAMIC(CPaintDC)
+
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps = {};
 
 protected:
     HWND m_hWnd = nullptr;

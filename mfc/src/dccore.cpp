@@ -3,6 +3,7 @@
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 
 CDC::~CDC()
 {
@@ -70,4 +71,16 @@ CClientDC::~CClientDC()
     HDC hDC = Detach();
     if (hDC != nullptr)
         ::ReleaseDC(m_hWnd, hDC);
+}
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->m_hWnd : nullptr)
+{
+    if (m_hWnd != nullptr)
+        Attach(::BeginPaint(m_hWnd, &m_ps));
+}
+
+CPaintDC::~CPaintDC()
+{
+    if (Detach() != nullptr)
+        ::EndPaint(m_hWnd, &m_ps);
 }

@@ -242,9 +242,8 @@ TEST_F(DialogTest, ControlsReflectedEntriesAnswerTheDialogsMessages)
     LRESULT lBrush = 0;
     int nBkMode = 0;
     CDialogDriver driver([&](HWND hDlg) {
+        ClickItem(hDlg, IDC_LINK);
         HWND hLink = ::GetDlgItem(hDlg, IDC_LINK);
-        // The notification that a click on an SS_NOTIFY static sends.
-        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_LINK, STN_CLICKED), reinterpret_cast<LPARAM>(hLink));
         HDC hDC = ::GetDC(hLink);
         lBrush =
             ::SendMessageA(hDlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hLink));

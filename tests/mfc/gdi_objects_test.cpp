@@ -317,4 +317,60 @@ TEST_F(WindowGdiTest, EraseAndCursorHandlersGetTheirArguments)
     EXPECT_EQ(link.m_nMouseMessage, static_cast<UINT>(WM_MOUSEMOVE));
 }
 
+// Paints through CPaintDC and counts it.
+class CPaintingStatic : public CStatic
+{
+public:
+    int m_nPainted = 0;
+    RECT m_rcPaint = {};
+    bool m_bHadDC = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_PAINT)
+            return CStatic::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        ++m_nPainted;
+        m_bHadDC = dc.m_hDC != nullptr && CDC::FromHandle(dc.m_hDC) == &dc;
+        m_rcPaint = dc.m_ps.rcPaint;
+        return 0;
+    }
+};
+
+TEST_F(WindowGdiTest, InvalidatedAreaIsWhatTheNextPaintingGets)
+{
+    CPaintingStatic wnd;
+    ASSERT_TRUE(wnd.SubclassWindow(m_hStatic));
+    const RECT rcPart = {2, 3, 40, 15};
+    const struct
+    {
+        const RECT* pRect;
+        RECT expected;
+    } cases[] = {
+        {nullptr, {0, 0, 100, 20}},
+        {&rcPart, rcPart},
+    };
+    for (const auto& c : cases)
+    {
+        ::UpdateWindow(m_hStatic);
+        ASSERT_TRUE(::ValidateRect(m_hStatic, nullptr));
+        RECT rcUpdate = {};
+        EXPECT_FALSE(::GetUpdateRect(m_hStatic, &rcUpdate, FALSE)) << "nothing to paint";
+        if (c.pRect == nullptr)
+            wnd.Invalidate(FALSE);
+        else
+            wnd.InvalidateRect(c.pRect, FALSE);
+        ASSERT_TRUE(::GetUpdateRect(m_hStatic, &rcUpdate, FALSE));
+        EXPECT_TRUE(::EqualRect(&rcUpdate, &c.expected));
+
+        const int nBefore = wnd.m_nPainted;
+        ::UpdateWindow(m_hStatic);
+        EXPECT_EQ(wnd.m_nPainted, nBefore + 1);
+        EXPECT_TRUE(wnd.m_bHadDC);
+        EXPECT_TRUE(::EqualRect(&wnd.m_rcPaint, &c.expected));
+        EXPECT_FALSE(::GetUpdateRect(m_hStatic, &rcUpdate, FALSE)) << "EndPaint validated it";
+    }
+}
+
 }  // namespace

@@ -112,8 +112,18 @@ protected:
     {
         ++m_nPreSubclass;
         m_bAttachedAtPreSubclass = FromHandlePermanent(m_hWnd) == this;
+        m_hSubclassed = m_hWnd;
     }
-    void PostNcDestroy() override { ++m_nPostNcDestroy; }
+    // Runs while the window still exists, at the end of its WM_NCDESTROY.
+    void PostNcDestroy() override
+    {
+        ++m_nPostNcDestroy;
+        m_lProcAtPostNcDestroy = ::GetWindowLongPtrA(m_hSubclassed, GWLP_WNDPROC);
+    }
+
+public:
+    HWND m_hSubclassed = nullptr;
+    LONG_PTR m_lProcAtPostNcDestroy = 0;
 };
 
 class MessageMapTest : public ::testing::Test
@@ -249,6 +259,7 @@ TEST_F(MessageMapTest, SubclassingAttachesCallsPreSubclassOnceAndUnsubclassResto
 
 TEST_F(MessageMapTest, DestroyedWindowLetsGoOfItsObjectAfterItsOwnProcedureRan)
 {
+    const LONG_PTR lOwnProc = ::GetWindowLongPtrA(m_hParent, GWLP_WNDPROC);
     CCountingWnd wnd;
     CCountingWnd child;
     ASSERT_TRUE(wnd.SubclassWindow(m_hParent));
@@ -266,6 +277,7 @@ TEST_F(MessageMapTest, DestroyedWindowLetsGoOfItsObjectAfterItsOwnProcedureRan)
     }
     EXPECT_EQ(CWnd::FromHandlePermanent(m_hParent), nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(hChild), nullptr);
+    EXPECT_EQ(wnd.m_lProcAtPostNcDestroy, lOwnProc) << "the window had its own procedure back";
 }
 
 TEST_F(MessageMapTest, ObjectThatGoesFirstGivesBackTheProcedureAndDestroysItsWindow)
