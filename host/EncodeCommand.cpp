@@ -20,6 +20,7 @@
 #include "Progress.h"
 #include "SafeOutputPlan.h"
 #include "SafeOutputSignals.h"
+#include "SettingsCheck.h"
 #include "StdinSpool.h"
 #include "Summary.h"
 
@@ -109,6 +110,9 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
 {
     std::FILE* pSummaries = SummaryStream(aJobs);
     int iExit = 0;
+    // The stored settings are the same for every file: told once, with the
+    // first file written.
+    bool bSettingsChecked = false;
     std::vector<std::string> aStopped;
     for (size_t i = 0; i < aJobs.size(); ++i)
     {
@@ -123,8 +127,15 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
             {
-                if (!result.sWarning.empty())
-                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), result.sWarning.c_str());
+                if (!bSettingsChecked)
+                {
+                    bSettingsChecked = true;
+                    for (const std::string& sWarning :
+                         OutOfRangeSettings(result.settings, result.file ? &*result.file : nullptr))
+                        std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
+                }
+                for (const std::string& sWarning : result.aWarnings)
+                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
                 std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
             }
             else if (result.bStopped)

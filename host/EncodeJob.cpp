@@ -3,12 +3,15 @@
 #include <system_error>
 #include <vector>
 
+#include "Id3v1Check.h"
+#include "Id3v2Writer.h"
 #include "Mp3Header.h"
 #include "PcmPipeline.h"
 #include "Platform.h"
 #include "SafeOutputSignals.h"
 #include "SoundFile.h"
 #include "Summary.h"
+#include "TagReader.h"
 #include "Tags.h"
 #include "Target.h"
 #include "Text.h"
@@ -36,7 +39,7 @@ public:
     SEncodeResult Run()
     {
         if (OpenInput() && MakeTarget() && CreateOutput() && DescribeOutput() && Encode() && CheckInputComplete() &&
-            Finish() && m_output.Publish(m_result.sError))
+            Finish() && Tag() && m_output.Publish(m_result.sError))
         {
             m_result.nBytes = m_output.PublishedSize();
             m_result.bSucceeded = true;
@@ -62,6 +65,7 @@ private:
     bool Encode();
     bool CheckInputComplete();
     bool Finish();
+    bool Tag();
     void Abandon();
 
     IURLAudioTargetFactory& m_factory;
@@ -69,6 +73,7 @@ private:
     const std::function<void(double)>& m_onProgress;
     SEncodeResult m_result;
     CSoundFile m_input;
+    STagSet m_tags;
     CPcmPipeline m_pipeline;
     bool m_bAsStored = false;
     // The output before the target, so that the target (and with it the
@@ -87,7 +92,7 @@ bool CFileEncoder::OpenInput()
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
         return Fail("cannot read audio: " + sReason);
-    return true;
+    return TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input), m_tags, m_result.sError);
 }
 
 bool CFileEncoder::MakeTarget()
@@ -119,12 +124,16 @@ bool CFileEncoder::DescribeOutput()
             return Fail("the module refused the output location " + Quoted(Utf8FromWide(m_output.Location().c_str())) +
                         StatusSuffix(pStatus.Get()));
     }
-    if (!WriteTags(m_target, *m_job.pTags, m_input, m_result.sError))
+    if (!WriteTags(m_target, m_tags, m_result.sError))
         return false;
     SMp3EncSet* pSettings = m_target.pSettings->GetMp3EncSet();
     if (pSettings == nullptr)
         return Fail("the module's target has no settings");
     m_job.pSettings->ApplyTo(*pSettings);
+    // A mono input gives a mono file unless the user asks for a channel mode:
+    // two equal channels would take twice the bits for nothing.
+    if (m_input.Channels() == 1 && !m_job.pSettings->iChannelMode)
+        pSettings->ChannelMode = 3;
     m_result.settings = *pSettings;
 
     // 16-bit stereo at the target's rate goes to the target as it is stored;
@@ -203,7 +212,7 @@ bool CFileEncoder::CheckInputComplete()
         return true;
     if (!m_job.bKeepPartial)
         return Fail(sProblem + "; nothing written (--keep-partial writes what could be decoded)");
-    m_result.sWarning = sProblem + "; the part decoded is written (--keep-partial)";
+    m_result.aWarnings.push_back(sProblem + "; the part decoded is written (--keep-partial)");
     return true;
 }
 
@@ -217,9 +226,40 @@ bool CFileEncoder::Finish()
                     (sReason.empty() ? std::string() : ": " + sReason));
     }
     m_target = STarget();
-    SMp3Header header;
-    m_result.iFileSampleRate =
-        ReadFirstMp3Header(m_output.TemporaryPath(), header) ? header.iSampleRate : m_result.format.iSampleRate;
+    return true;
+}
+
+// The module's file is closed: report what its ID3v1 block lost, put the
+// ID3v2 tag in front, and read what the file holds for the summary.
+bool CFileEncoder::Tag()
+{
+    const fs::path& path = m_output.TemporaryPath();
+    const STagOptions& options = *m_job.pTags;
+    if (const std::optional<SId3v1Block> block = ReadId3v1Block(path))
+    {
+        for (std::string& sLoss : Id3v1Losses(Id3v1TextsOf(m_tags), *block, !options.bId3v1Only))
+            m_result.aWarnings.push_back(std::move(sLoss));
+    }
+    if (options.bId3v1Only)
+    {
+        std::string sLeftOut;
+        const std::pair<bool, const char*> aNotInId3v1[] = {
+            {m_tags.sAlbumArtist.has_value(), "album artist"},
+            {m_tags.iTrackTotal.has_value(), "track total"},
+            {m_tags.iDisc.has_value() || m_tags.iDiscTotal.has_value(), "disc"},
+            {!m_tags.aPictures.empty(), "pictures"},
+        };
+        for (const auto& [bHave, pszField] : aNotInId3v1)
+            if (bHave)
+                sLeftOut += (sLeftOut.empty() ? "" : ", ") + std::string(pszField);
+        if (!sLeftOut.empty())
+            m_result.aWarnings.push_back("ID3v1 has no " + sLeftOut + "; left out (--id3v1-only)");
+    }
+    else if (!WriteId3v2Tag(path, m_tags, options.iId3v2Version, m_result.sError))
+    {
+        return false;
+    }
+    m_result.file = ReadMp3Facts(path);
     return true;
 }
 

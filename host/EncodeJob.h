@@ -10,10 +10,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wexa/wexa.h>
 
 #include "EncodeOptions.h"
+#include "Mp3Header.h"
 #include "SafeOutput.h"
 
 struct SEncodeJob
@@ -30,14 +32,14 @@ struct SEncodeJob
 struct SEncodeResult
 {
     bool bSucceeded = false;
-    bool bStopped = false;            // ended by a stop request
-    std::string sError;               // one line, without program and input name
-    std::string sWarning;             // one line for a file written all the same
-    SAudioFormat format{};            // what the target took
-    int iFileSampleRate = 0;          // what the encoder made of it
-    SMp3EncSet settings{};            // the settings of the target at Open
-    int64_t nFrames = 0;              // frames written, at format.iSampleRate
-    std::optional<uintmax_t> nBytes;  // size of the finished file; none for a stream
+    bool bStopped = false;               // ended by a stop request
+    std::string sError;                  // one line, without program and input name
+    std::vector<std::string> aWarnings;  // one line each, for a file written all the same
+    SAudioFormat format{};               // what the target took
+    std::optional<SMp3Facts> file;       // what the written file holds
+    SMp3EncSet settings{};               // the settings of the target at Open
+    int64_t nFrames = 0;                 // frames written, at format.iSampleRate
+    std::optional<uintmax_t> nBytes;     // size of the finished file; none for a stream
 };
 
 // Seconds of audio of one write (the buffer handed to the target at a time).

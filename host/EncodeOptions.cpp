@@ -7,6 +7,8 @@
 #include <map>
 
 #include "Language.h"
+#include "Platform.h"
+#include "TagSet.h"
 
 const char* const k_pszEncodeUsage =
     "usage: di3vud-host encode INPUT... [-o OUT] [options]\n"
@@ -24,8 +26,16 @@ const char* const k_pszEncodeUsage =
     "  --keep-partial      write what could be decoded of an input that ends\n"
     "                      early or is damaged (a warning instead of a failure)\n"
     "  -j N                encode N files at once\n"
-    "tags (default: the input file's own tags):\n"
-    "  --title T --artist A --album A --year Y --genre G --comment C --track N\n"
+    "tags (default: the input file's own tags, with their pictures):\n"
+    "  --title T --artist A --album A --album-artist A --genre G --comment C\n"
+    "  --year Y            a year of 0 to 9999, or a date such as 2024-05-01\n"
+    "  --track N[/TOTAL]   track number 1-255 (0: none), and the track count\n"
+    "  --disc N[/TOTAL]    disc number and count\n"
+    "  --cover FILE        a JPEG or PNG image as the front cover\n"
+    "  --id3v2-version 4|3 the ID3v2 tag written in front (default 4; 3 for older\n"
+    "                      players, car stereos and Windows Explorer)\n"
+    "  --id3v1-only        no ID3v2 tag: only the module's ID3v1.1 block\n"
+    "                      (a warning names every text the block cuts or changes)\n"
     "settings for this run (default: the settings stored for the module):\n"
     "  --quality 0-9       0 best and slowest, 9 fastest\n"
     "  --mode stereo|joint|mono\n"
@@ -114,7 +124,7 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
 
     const std::map<std::string, std::optional<std::string>*> textOptions = {
         {"--title", &tags.sTitle}, {"--artist", &tags.sArtist},    {"--album", &tags.sAlbum},
-        {"--year", &tags.sYear},   {"--genre", &tags.sGenre},      {"--comment", &tags.sComment},
+        {"--genre", &tags.sGenre}, {"--comment", &tags.sComment},  {"--album-artist", &tags.sAlbumArtist},
         {"-o", &options.sOutput},  {"--output", &options.sOutput}, {"--module", &options.sModule},
     };
     const std::map<std::string, std::pair<std::optional<int32_t>*, int32_t>> flagOptions = {
@@ -132,6 +142,7 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
         {"-n", &bNoOverwrite},
         {"--no-overwrite", &bNoOverwrite},
         {"--keep-partial", &options.bKeepPartial},
+        {"--id3v1-only", &tags.bId3v1Only},
     };
     // Numeric options with their checks; each returns an empty text when the value is good.
     using FCheck = std::function<std::string(const std::string&)>;
@@ -144,12 +155,48 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
             return {};
         };
     };
-    std::optional<int32_t> iTrack;
     std::optional<int32_t> iJobs;
+    // "N" or "N/TOTAL" with N from 0 to iHigh.
+    const auto NumberAndTotal = [](std::optional<int>& iNumber, std::optional<int>& iTotal, int iHigh) {
+        return [&iNumber, &iTotal, iHigh](const std::string& sValue) -> std::string {
+            const size_t iSlash = sValue.find('/');
+            int iValue = 0;
+            int iCount = 0;
+            if (!ParseInt(sValue.substr(0, iSlash), iValue) || iValue < 0 || iValue > iHigh ||
+                (iSlash != std::string::npos && (!ParseInt(sValue.substr(iSlash + 1), iCount) || iCount < 1)))
+                return "a number from 0 to " + std::to_string(iHigh) + ", or NUMBER/TOTAL";
+            iNumber = iValue;
+            if (iSlash != std::string::npos)
+                iTotal = iCount;
+            return {};
+        };
+    };
     const std::map<std::string, FCheck> valueOptions = {
         {"--quality", Range(settings.iQuality, 0, 9)},
         {"--vbr", Range(settings.iVBR, 0, 9)},
-        {"--track", Range(iTrack, 0, 255)},
+        {"--track", NumberAndTotal(tags.iTrack, tags.iTrackTotal, 255)},
+        {"--disc", NumberAndTotal(tags.iDisc, tags.iDiscTotal, 999)},
+        {"--year",
+         [&](const std::string& sValue) -> std::string {
+             if (!YearOfDate(sValue))
+                 return "a year from 0 to 9999 or a date that begins with one";
+             tags.sYear = sValue;
+             return {};
+         }},
+        {"--id3v2-version",
+         [&](const std::string& sValue) -> std::string {
+             if (sValue != "3" && sValue != "4")
+                 return "3 or 4";
+             tags.iId3v2Version = sValue[0] - '0';
+             return {};
+         }},
+        {"--cover",
+         [&](const std::string& sValue) -> std::string {
+             if (sValue.empty())
+                 return "an image file";
+             tags.cover = PathFromUtf8(sValue);
+             return {};
+         }},
         {"-j", Range(iJobs, 1, 256)},
         {"--jobs", Range(iJobs, 1, 256)},
         {"--cbr",
@@ -279,8 +326,6 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
         sError = "options --cbr and --vbr exclude each other";
         return false;
     }
-    if (iTrack)
-        tags.iTrack = *iTrack;
     if (iJobs)
         options.iJobs = *iJobs;
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,20 @@ struct STagOptions
     std::optional<std::string> sTitle;
     std::optional<std::string> sArtist;
     std::optional<std::string> sAlbum;
-    std::optional<std::string> sYear;
+    std::optional<std::string> sAlbumArtist;
+    std::optional<std::string> sYear;  // a year of 0 ... 9999, or a date that begins with one
     std::optional<std::string> sGenre;
     std::optional<std::string> sComment;
     // The track number as a player shows it: 1 ... 255, or 0 for none.
     std::optional<int> iTrack;
+    std::optional<int> iTrackTotal;
+    std::optional<int> iDisc;
+    std::optional<int> iDiscTotal;
+    // A JPEG or PNG image for the front cover, in place of the input's pictures.
+    std::filesystem::path cover;
+    // Leaves the module's file as it is: no ID3v2 tag, only its ID3v1.1 block.
+    bool bId3v1Only = false;
+    int iId3v2Version = 4;  // or 3
 };
 
 // Settings for this run; an absent one keeps the factory's stored setting.

@@ -38,22 +38,24 @@ TEST(TargetLocationTest, PosixPathsBecomePathsOnDriveZ)
 }
 #endif
 
-TEST(SummaryTest, OneLineWithDurationModeFormatAndSize)
+TEST(SummaryTest, OneLineWithDurationAndWhatTheFileHolds)
 {
     SEncodeResult result;
     result.format = {44100, 16, 2};
-    result.settings = WX_MP3ENCSET_DEFAULTS;
+    // The settings record says something else: the line tells the file.
+    result.settings = {5, 1, 0, 999, 5, 0, 0, 0, 0, 0};
     result.nFrames = 44100 * 6 + 22050;
     result.nBytes = 104448;
-    EXPECT_EQ(FormatSummary("out/a.mp3", result), "out/a.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB");
-    result.settings.eBitrateMode = 1;
-    result.settings.iVBR = 2;
-    result.settings.ChannelMode = 1;
+    result.file = SMp3Facts{{44100, 0, 320, 1152, 32}, false, 320.0};
+    EXPECT_EQ(FormatSummary("out/a.mp3", result), "out/a.mp3: 0:06.5, CBR 320 kbit/s, 44100 Hz stereo, 104.4 kB");
+    result.file = SMp3Facts{{48000, 1, 128, 1152, 32}, true, 187.4};
     result.nBytes = 999;
-    EXPECT_EQ(FormatSummary("b.mp3", result), "b.mp3: 0:06.5, VBR level 2, 44100 Hz joint stereo, 999 bytes");
+    EXPECT_EQ(FormatSummary("b.mp3", result),
+              "b.mp3: 0:06.5, VBR 187 kbit/s average, 48000 Hz joint stereo, 999 bytes");
     // An output that is no file (standard output, a device) has no size to tell.
     result.nBytes.reset();
-    EXPECT_EQ(FormatSummary("/dev/null", result), "/dev/null: 0:06.5, VBR level 2, 44100 Hz joint stereo");
+    result.file = SMp3Facts{{22050, 3, 64, 576, 9}, false, 64.0};
+    EXPECT_EQ(FormatSummary("/dev/null", result), "/dev/null: 0:06.5, CBR 64 kbit/s, 22050 Hz mono");
 
     EXPECT_EQ(FormatDuration(0.04), "0:00.0");
     EXPECT_EQ(FormatDuration(59.96), "1:00.0");

@@ -216,7 +216,7 @@ class HostEncodeUnderWine(unittest.TestCase):
         self.assertEqual(tag[126], 7)
         self.assertEqual(tag[127], GENRE_ROCK)
 
-        # mutagen reads the same tag.
+        # mutagen reads the same texts from the ID3v2.4 tag in front.
         reader = subprocess.run(
             ["/usr/bin/python3", "-c",
              "import sys, mutagen.id3\n"
@@ -224,7 +224,7 @@ class HostEncodeUnderWine(unittest.TestCase):
              "print(t.version[:2], t['TIT2'], t['TPE1'], t['TALB'], t['TRCK'], t['TCON'], sep='|')",
              out], capture_output=True, text=True, check=False)
         self.assertEqual(reader.returncode, 0, reader.stderr)
-        self.assertEqual(reader.stdout.strip(), "(1, 1)|Café au lait|Zoë|Ünïcode|7|Rock")
+        self.assertEqual(reader.stdout.strip(), "(2, 4)|Café au lait|Zoë|Ünïcode|7|Rock")
 
     def test_input_formats_become_what_the_target_takes(self):
         # (input rate, input channels, rate of the target's format)
@@ -236,7 +236,8 @@ class HostEncodeUnderWine(unittest.TestCase):
                 out = os.path.join(self.dir, f"out{rate}.mp3")
                 code, _, err = self.encode(source, "-o", out, "--quality", "7")
                 self.assertEqual(code, 0, err)
-                self.assert_clean_mp3(out, 1.5, target_rate, 2)
+                # A mono input stays mono.
+                self.assert_clean_mp3(out, 1.5, target_rate, channels)
 
     def test_settings_live_in_the_windows_registry(self):
         try:

@@ -48,6 +48,7 @@ struct SFormatCase
     SSignal signal;
     std::vector<std::string> aOptions;
     int iRate;  // of the MP3; 0: one that the encoder picks
+    int iChannels = 2;
 };
 
 TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
@@ -58,7 +59,9 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
         {"cd.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 3.0}, {}, 44100},
         {"hires.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, 2.5}, {"--vbr", "2"}, 48000},
         {"surround.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 6, 2.0}, {"--mode", "joint"}, 48000},
-        {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000},
+        // Mono stays mono unless --mode says otherwise.
+        {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000, 1},
+        {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 2},
         // At a low bitrate the encoder lowers the rate on its own (MPEG-2).
         {"low.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0, 440.0}, {"--cbr", "32"}, 0},
         {"radio.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0}, {"--vbr", "6"}, 44100},
@@ -88,16 +91,16 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
                 << iRate;
         }
         EXPECT_NE(run.sErr.find(", " + std::to_string(iRate) + " Hz "), std::string::npos) << run.sErr;
-        ExpectCleanMp3(out, c.signal.dSeconds, iRate);
+        ExpectCleanMp3(out, c.signal.dSeconds, iRate, c.iChannels);
     }
 }
 
 TEST_F(HostEncodeTest, ResampledMonoKeepsItsPitch)
 {
     WX_REQUIRE_PROGRAM("mpg123");
-    // 22050 Hz mono at 1 kHz: the MP3 is 32000 Hz stereo and still sounds at 1 kHz.
+    // 22050 Hz mono at 1 kHz made stereo: the MP3 is 32000 Hz stereo and still sounds at 1 kHz.
     const fs::path in = Input("tone.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 2.0, 1000.0});
-    const SRun run = Encode({in.string(), "-o", (Dir() / "tone.mp3").string()});
+    const SRun run = Encode({in.string(), "-o", (Dir() / "tone.mp3").string(), "--mode", "stereo"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     const fs::path raw = Dir() / "decoded.wav";
     const SRun decode = RunProgram({"mpg123", "-q", "-w", raw.string(), (Dir() / "tone.mp3").string()});
@@ -120,7 +123,7 @@ TEST_F(HostEncodeTest, ResampledMonoKeepsItsPitch)
         ASSERT_NEAR(aFrames[2 * i], aFrames[2 * i + 1], 0.02) << i;
 }
 
-TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
+TEST_F(HostEncodeTest, Id3v1OnlyTagOptionsReadBackWithMutagenWithinTheFieldWidths)
 {
     WX_REQUIRE_MUTAGEN();
     const fs::path in = Input("song.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1.0});
@@ -141,7 +144,7 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
           {"comment", "A comment"},
           {"track", "5"}}},
         // Fields cut to their widths: 29 of 30 bytes (a zero ends them), 4, 27 of 28.
-        {{"--title", s40, "--artist", s40, "--album", s40, "--year", "20245", "--comment", s40, "--genre", "17",
+        {{"--title", s40, "--artist", s40, "--album", s40, "--year", "2024-05-01", "--comment", s40, "--genre", "17",
           "--track", "255"},
          {{"title", std::string(29, 'x')},
           {"artist", std::string(29, 'x')},
@@ -157,7 +160,7 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.aOptions[1]);
-        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string(), "-y"};
+        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string(), "-y", "--id3v1-only"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
@@ -193,9 +196,10 @@ TEST_F(HostEncodeTest, TagsDefaultToTheInputsOwnAndOptionsOverrideThem)
     EXPECT_EQ(tag["title"], "Given title");
     EXPECT_EQ(tag["artist"], "Own artist");
     EXPECT_EQ(tag["album"], "Own album");
-    EXPECT_EQ(tag["year"], "2011");
+    // The ID3v2 tag keeps the whole date and the track count.
+    EXPECT_EQ(tag["year"], "2011-04-01");
     EXPECT_EQ(tag["genre"], "Jazz");
-    EXPECT_EQ(tag["track"], "7");
+    EXPECT_EQ(tag["track"], "7/12");
     EXPECT_EQ(tag.count("comment"), 0u);  // given empty, so the input's own is left out
 }
 
@@ -311,7 +315,7 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
         EXPECT_NE(aLines[i].find(aExpected[i].second), std::string::npos) << aLines[i];
     }
     ExpectCleanMp3(outDir / "a.mp3", 3.0, 44100);
-    ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000);
+    ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000, 1);
     ExpectCleanMp3(outDir / "c.mp3", 2.0, 48000);
     ExpectCleanMp3(outDir / "d.mp3", 0.5, 44100);
 }

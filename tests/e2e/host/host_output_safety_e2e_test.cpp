@@ -483,12 +483,13 @@ TEST_F(OutputSafetyTest, StandardInputFromAPipe)
         std::string sScript;
         double dSeconds;
         int iRate;
+        int iChannels;  // the FLAC input is mono
     } aCases[] = {
-        {"WAV", R"(cat "$1" | "$WX_HOST" encode - -o "$3")", 2.0, 44100},
-        {"FLAC", R"(cat "$2" | "$WX_HOST" encode - -o "$3")", 1.5, 48000},
+        {"WAV", R"(cat "$1" | "$WX_HOST" encode - -o "$3")", 2.0, 44100, 2},
+        {"FLAC", R"(cat "$2" | "$WX_HOST" encode - -o "$3")", 1.5, 48000, 1},
         // A WAV writer on a pipe cannot put the length in the header.
-        {"streamed WAV", R"(ffmpeg -v error -i "$1" -f wav - | "$WX_HOST" encode - -o "$3")", 2.0, 44100},
-        {"both ends", R"(cat "$2" | "$WX_HOST" encode - -o - > "$3")", 1.5, 48000},
+        {"streamed WAV", R"(ffmpeg -v error -i "$1" -f wav - | "$WX_HOST" encode - -o "$3")", 2.0, 44100, 2},
+        {"both ends", R"(cat "$2" | "$WX_HOST" encode - -o - > "$3")", 1.5, 48000, 1},
     };
     for (const auto& c : aCases)
     {
@@ -499,7 +500,7 @@ TEST_F(OutputSafetyTest, StandardInputFromAPipe)
         EXPECT_EQ(run.sErr.rfind(std::string(c.pszName) == "both ends" ? "standard output: " : out.string() + ": ", 0),
                   0u)
             << run.sErr;
-        ExpectCleanMp3(out, c.dSeconds, c.iRate);
+        ExpectCleanMp3(out, c.dSeconds, c.iRate, c.iChannels);
     }
     ExpectNoTemporaryFiles(Dir());
 }
