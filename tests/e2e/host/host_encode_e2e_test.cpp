@@ -1,7 +1,9 @@
 // The reference host encodes through the real module; ffprobe, mpg123,
 // ffmpeg and mutagen check what it wrote.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "host_e2e_fixture.h"
 
@@ -339,6 +341,102 @@ TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
     EXPECT_NE(run.sOut.find("\x1b[1A\r"), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("] done"), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("tty.mp3: 0:04.0"), std::string::npos) << run.sOut;
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e
+{
+namespace
+{
+
+// "CBR 128 kbit/s, 44100 Hz stereo" or "VBR 187 kbit/s average, ..." of a summary line.
+struct SSummaryFigures
+{
+    bool bVariable = false;
+    int iKbps = 0;
+    int iRate = 0;
+    std::string sMode;
+};
+
+std::optional<SSummaryFigures> FiguresOfSummary(const std::string& sLine)
+{
+    SSummaryFigures figures;
+    char szKind[4] = {};
+    char szMode[16] = {};
+    const size_t iAt = sLine.find(", CBR ") != std::string::npos ? sLine.find(", CBR ") : sLine.find(", VBR ");
+    if (iAt == std::string::npos)
+        return std::nullopt;
+    const std::string sRest = sLine.substr(iAt + 2);
+    if (std::sscanf(sRest.c_str(), "%3s %d kbit/s", szKind, &figures.iKbps) != 2)
+        return std::nullopt;
+    figures.bVariable = std::string(szKind) == "VBR";
+    const size_t iRate = sRest.find(", ");
+    if (iRate == std::string::npos ||
+        std::sscanf(sRest.c_str() + iRate + 2, "%d Hz %15[a-z ]", &figures.iRate, szMode) != 2)
+        return std::nullopt;
+    figures.sMode = szMode;
+    return figures;
+}
+
+TEST_F(HostEncodeTest, SummaryTellsWhatTheFileHoldsAsFfprobeReadsIt)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    struct SCase
+    {
+        SSignal signal;
+        std::vector<std::string> aOptions;
+        const char* pszMode;
+    };
+    const SCase aCases[] = {
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0}, {"--cbr", "192"}, "stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 2.0}, {"--vbr", "2", "--mode", "joint"}, "joint stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--vbr", "6"}, "mono"},
+        {{SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 2.0}, {"--cbr", "64"}, "mono"},
+    };
+    const fs::path out = Dir() / "out.mp3";
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.aOptions[1]);
+        const fs::path in = Input(c.signal.iFormat & SF_FORMAT_FLAC ? "in.flac" : "in.wav", c.signal);
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        const std::optional<SSummaryFigures> figures = FiguresOfSummary(run.sErr);
+        ASSERT_TRUE(figures.has_value()) << run.sErr;
+        const SProbe probe = Probe(out);
+        EXPECT_EQ(std::to_string(figures->iRate), probe.Field("sample_rate"));
+        EXPECT_EQ(figures->sMode, c.pszMode);
+        EXPECT_EQ(probe.Field("channels"), figures->sMode == "mono" ? "1" : "2");
+        EXPECT_EQ(figures->bVariable, c.aOptions[0] == "--vbr");
+        // ffprobe takes a VBR file's bitrate from the same Info frame counts.
+        EXPECT_NEAR(figures->iKbps, std::stod(probe.Field("bit_rate")) / 1000.0, 1.0) << run.sErr;
+    }
+}
+
+TEST_F(HostEncodeTest, AStoredSettingOutOfRangeIsWarnedOnceWithWhatTheEncoderUsed)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    {
+        std::ofstream reg(RegistryFile());
+        reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
+               "\"iCBR\"=dword:000003e7\r\n\r\n";
+    }
+    const fs::path a = Input("a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    const fs::path b = Input("b.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    const SRun run = Encode({a.string(), b.string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    const std::string sWarning =
+        "warning: the stored constant bitrate 999 kbit/s is out of range; the encoder used 320 kbit/s";
+    const size_t iAt = run.sErr.find(sWarning);
+    EXPECT_NE(iAt, std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sErr.find(sWarning, iAt + 1), std::string::npos) << run.sErr;
+    // The summary tells the file, not the stored value.
+    EXPECT_NE(run.sErr.find("CBR 320 kbit/s"), std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sErr.find("999 kbit/s,"), std::string::npos) << run.sErr;
+    EXPECT_EQ(Probe(fs::path(a).replace_extension(".mp3")).Field("bit_rate"), "320000");
 }
 
 }  // namespace
