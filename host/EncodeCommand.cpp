@@ -106,10 +106,13 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
 // One line per input in input order: its summary, or why it was not written.
 // Returns the exit code the results give.
 int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutputDecision>& aDecisions,
-                  const std::vector<SEncodeResult>& aResults)
+                  const std::vector<SEncodeResult>& aResults, const SGlobalOptions& global)
 {
     std::FILE* pSummaries = SummaryStream(aJobs);
     int iExit = 0;
+    const auto FailWith = [&iExit](const std::string& sMessage, int iStatus) {
+        iExit = std::max(iExit, Fail(sMessage, iStatus));
+    };
     // The stored settings are the same for every file: told once, with the
     // first file written.
     bool bSettingsChecked = false;
@@ -121,9 +124,10 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
         switch (aDecisions[i].eAction)
         {
         case SOutputDecision::EAction::skip:
-            std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
+            if (!global.bQuiet)
+                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
             break;
-        case SOutputDecision::EAction::refuse: iExit = Fail(sInput + ": " + aDecisions[i].sMessage); break;
+        case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + aDecisions[i].sMessage, k_iExitOutput); break;
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
             {
@@ -136,7 +140,11 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
                 }
                 for (const std::string& sWarning : result.aWarnings)
                     std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
-                std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
+                if (global.iVerbose > 0)
+                    std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
+                                 DescribeSettings(result.settings).c_str(), result.sTagsWritten.c_str());
+                if (!global.bQuiet)
+                    std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
             }
             else if (result.bStopped)
             {
@@ -144,7 +152,7 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
             }
             else
             {
-                iExit = Fail(sInput + ": " + result.sError);
+                FailWith(sInput + ": " + result.sError, result.eCause);
             }
             break;
         }
@@ -165,25 +173,15 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
 
 }  // namespace
 
-int RunEncodeCommand(const std::vector<std::string>& args)
+int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
-    SEncodeOptions options;
     std::string sError;
-    if (!ParseEncodeOptions(args, options, sError))
-        return Fail(sError);
-    if (options.bHelp)
-    {
-        std::fputs(k_pszEncodeUsage, stdout);
-        return 0;
-    }
-    if (options.aInputs.empty())
-        return Fail("encode: no input file (try di3vud-host encode --help)");
     InstallStopHandlers();
 
     // Nothing is written before every output is known to be safe to write.
     std::vector<SEncodeJob> aJobs;
     if (!PlanOutputs(options, aJobs, sError))
-        return Fail(sError);
+        return Fail(sError, k_iExitOutput);
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     const bool bReadsStandardInput = itStandardInput != aJobs.end();
@@ -198,16 +196,18 @@ int RunEncodeCommand(const std::vector<std::string>& args)
         aDecisions[static_cast<size_t>(itStandardInput - aJobs.begin())].eAction == SOutputDecision::EAction::write)
     {
         if (!spool.Fill(sError))
-            return StopRequested() ? ReportResults(aJobs, aDecisions, aResults) : Fail(sError);
+            return StopRequested() ? ReportResults(aJobs, aDecisions, aResults, global) : Fail(sError, k_iExitInput);
         itStandardInput->input = spool.Path();
     }
     if (StopRequested())
-        return ReportResults(aJobs, aDecisions, aResults);
+        return ReportResults(aJobs, aDecisions, aResults, global);
 
     const std::string sModulePath = options.sModule ? *options.sModule : DefaultModulePath();
     CModule module;
     if (!module.Load(sModulePath, sError))
-        return Fail(sError);
+        return Fail(sError, k_iExitModule);
+    if (global.iVerbose > 0)
+        std::fprintf(stderr, "di3vud-host: module %s\n", sModulePath.c_str());
     TComPtr<CHostContext> pHost;
     *pHost.Put() = CHostContext::Create(options.wLanguageId ? *options.wLanguageId : UserLanguageId());
     if (!pHost)
@@ -216,22 +216,22 @@ int RunEncodeCommand(const std::vector<std::string>& args)
     {
         TComPtr<IUnknown> pPrimary;
         if (!module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
-            return Fail("module '" + sModulePath + "' handed out no primary object");
+            return Fail("module '" + sModulePath + "' handed out no primary object", k_iExitModule);
         TComPtr<IAudioComponent> pComponent;
         TComPtr<IURLAudioTargetFactory> pFactory;
         if (!FindFactory(pPrimary.Get(), pComponent, pFactory))
-            return Fail("module '" + sModulePath + "' has no MP3 target factory");
+            return Fail("module '" + sModulePath + "' has no MP3 target factory", k_iExitModule);
         {
             TComPtr<IStatus> pStatus;
             if (!pComponent->Init(static_cast<IHostRegistryPath*>(pHost.Get()), pStatus.Put()))
-                return Fail("the module's factory refused to start");
+                return Fail("the module's factory refused to start", k_iExitModule);
         }
-        const bool bTerminal = IsTerminal(stderr);
+        const bool bTerminal = IsTerminal(stderr) && !global.bQuiet;
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
-        aResults = RunJobs(*pFactory.Get(), aJobs, aDecisions, options.iJobs, progress);
+        aResults = RunJobs(*pFactory.Get(), aJobs, aDecisions, options.iJobs.value_or(1), progress);
         pComponent->Exit();
     }
     if (module.ReadyToFinish() == 0)
         module.KeepLoaded();  // something of the module still lives; unloading would pull it away
-    return ReportResults(aJobs, aDecisions, aResults);
+    return ReportResults(aJobs, aDecisions, aResults, global);
 }

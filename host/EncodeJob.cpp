@@ -39,7 +39,7 @@ public:
     SEncodeResult Run()
     {
         if (OpenInput() && MakeTarget() && CreateOutput() && DescribeOutput() && Encode() && CheckInputComplete() &&
-            Finish() && Tag() && m_output.Publish(m_result.sError))
+            Finish() && Tag() && Failed(m_output.Publish(m_result.sError), k_iExitOutput))
         {
             m_result.nBytes = m_output.PublishedSize();
             m_result.bSucceeded = true;
@@ -52,15 +52,23 @@ public:
     }
 
 private:
-    bool Fail(const std::string& sWhy)
+    bool Fail(const std::string& sWhy, EExitStatus eCause)
     {
         m_result.sError = sWhy;
+        m_result.eCause = eCause;
         return false;
+    }
+    // A step that set the reason itself.
+    bool Failed(bool bDone, EExitStatus eCause)
+    {
+        if (!bDone)
+            m_result.eCause = eCause;
+        return bDone;
     }
 
     bool OpenInput();
     bool MakeTarget();
-    bool CreateOutput() { return m_output.Create(m_job.output, m_result.sError); }
+    bool CreateOutput() { return Failed(m_output.Create(m_job.output, m_result.sError), k_iExitOutput); }
     bool DescribeOutput();
     bool Encode();
     bool CheckInputComplete();
@@ -86,13 +94,14 @@ bool CFileEncoder::OpenInput()
 {
     std::error_code ec;
     if (!fs::exists(m_job.input, ec))
-        return Fail("no such file");
+        return Fail("no such file", k_iExitInput);
     if (fs::is_directory(m_job.input, ec))
-        return Fail("is a folder, not an audio file");
+        return Fail("is a folder, not an audio file", k_iExitInput);
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
-        return Fail("cannot read audio: " + sReason);
-    return TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input), m_tags, m_result.sError);
+        return Fail("cannot read audio: " + sReason, k_iExitInput);
+    return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input), m_tags, m_result.sError),
+                  k_iExitInput);
 }
 
 bool CFileEncoder::MakeTarget()
@@ -102,15 +111,16 @@ bool CFileEncoder::MakeTarget()
     {
         TComPtr<IStatus> pStatus;
         if (!m_factory.CreateTarget(m_target.pUnknown.Put(), &proposed, pStatus.Put()) || !m_target.pUnknown)
-            return Fail("the module made no target" + StatusSuffix(pStatus.Get()));
+            return Fail("the module made no target" + StatusSuffix(pStatus.Get()), k_iExitModule);
     }
     if (const std::string sMissing = m_target.Query(); !sMissing.empty())
-        return Fail("the module's target lacks " + sMissing);
+        return Fail("the module's target lacks " + sMissing, k_iExitModule);
     const SAudioFormat& format = m_result.format = WxGetFormat(m_target.pWriter.Get());
     if (format.iBitsPerSample != 16 || format.iChannels != 2 || format.iSampleRate <= 0)
         return Fail("the target wants " + std::to_string(format.iBitsPerSample) + "-bit audio in " +
-                    std::to_string(format.iChannels) + " channels at " + std::to_string(format.iSampleRate) +
-                    " Hz, which the host cannot make");
+                        std::to_string(format.iChannels) + " channels at " + std::to_string(format.iSampleRate) +
+                        " Hz, which the host cannot make",
+                    k_iExitModule);
     return true;
 }
 
@@ -122,13 +132,14 @@ bool CFileEncoder::DescribeOutput()
         TComPtr<IStatus> pStatus;
         if (!m_target.pLocation->SetURLW(m_output.Location().c_str(), pStatus.Put()))
             return Fail("the module refused the output location " + Quoted(Utf8FromWide(m_output.Location().c_str())) +
-                        StatusSuffix(pStatus.Get()));
+                            StatusSuffix(pStatus.Get()),
+                        k_iExitOutput);
     }
     if (!WriteTags(m_target, m_tags, m_result.sError))
-        return false;
+        return Failed(false, k_iExitModule);
     SMp3EncSet* pSettings = m_target.pSettings->GetMp3EncSet();
     if (pSettings == nullptr)
-        return Fail("the module's target has no settings");
+        return Fail("the module's target has no settings", k_iExitModule);
     m_job.pSettings->ApplyTo(*pSettings);
     // A mono input gives a mono file unless the user asks for a channel mode:
     // two equal channels would take twice the bits for nothing.
@@ -141,8 +152,9 @@ bool CFileEncoder::DescribeOutput()
     // for such input, only with more work).
     m_bAsStored =
         m_input.HoldsPcm16() && m_input.Channels() == 2 && m_input.SampleRate() == m_result.format.iSampleRate;
-    return m_bAsStored || m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),
-                                          m_result.format.iSampleRate, m_result.sError);
+    return m_bAsStored || Failed(m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),
+                                                 m_result.format.iSampleRate, m_result.sError),
+                                 k_iExitInput);
 }
 
 bool CFileEncoder::Encode()
@@ -152,10 +164,11 @@ bool CFileEncoder::Encode()
     if (!m_target.pProcess->Open(nullptr))
     {
         if (m_target.pProcess->IsOpen() != 0)
-            return Fail("the encoder refused its settings");
+            return Fail("the encoder refused its settings", k_iExitModule);
         const std::string sReason = m_output.WriteFailureReason(LastSystemError());
         return Fail("cannot create output file " + Quoted(m_job.output.sName) + ": the module could not open it" +
-                    (sReason.empty() ? std::string() : " (" + sReason + ")"));
+                        (sReason.empty() ? std::string() : " (" + sReason + ")"),
+                    k_iExitOutput);
     }
 
     const size_t nBufferFrames = static_cast<size_t>(m_result.format.iSampleRate) * k_iWriteSeconds;
@@ -166,7 +179,7 @@ bool CFileEncoder::Encode()
         if (StopRequested())
         {
             m_result.bStopped = true;
-            return Fail(StopReason());
+            return Fail(StopReason(), k_iExitInterrupted);
         }
         const size_t nFrames = m_bAsStored ? m_input.ReadFrames16(aBuffer.data(), nBufferFrames)
                                            : m_pipeline.Read(aBuffer.data(), nBufferFrames);
@@ -176,7 +189,7 @@ bool CFileEncoder::Encode()
         if (!m_target.pWriter->Write(aBuffer.data(), static_cast<int32_t>(nFrames * 4), nullptr, nullptr))
         {
             const std::string sReason = m_output.WriteFailureReason(LastSystemError());
-            return Fail(sCannotWrite + (sReason.empty() ? std::string() : ": " + sReason));
+            return Fail(sCannotWrite + (sReason.empty() ? std::string() : ": " + sReason), k_iExitOutput);
         }
         m_result.nFrames += static_cast<int64_t>(nFrames);
         if (m_onProgress && nTotal > 0)
@@ -207,11 +220,11 @@ bool CFileEncoder::CheckInputComplete()
                    Time(m_input.DeclaredFrames());
     }
     if (m_result.nFrames == 0)
-        return Fail(sProblem.empty() ? "the input holds no audio" : sProblem);
+        return Fail(sProblem.empty() ? "the input holds no audio" : sProblem, k_iExitInput);
     if (sProblem.empty())
         return true;
     if (!m_job.bKeepPartial)
-        return Fail(sProblem + "; nothing written (--keep-partial writes what could be decoded)");
+        return Fail(sProblem + "; nothing written (--keep-partial writes what could be decoded)", k_iExitInput);
     m_result.aWarnings.push_back(sProblem + "; the part decoded is written (--keep-partial)");
     return true;
 }
@@ -223,7 +236,8 @@ bool CFileEncoder::Finish()
     {
         const std::string sReason = m_output.WriteFailureReason(LastSystemError());
         return Fail("cannot finish output file " + Quoted(m_job.output.sName) +
-                    (sReason.empty() ? std::string() : ": " + sReason));
+                        (sReason.empty() ? std::string() : ": " + sReason),
+                    k_iExitOutput);
     }
     m_target = STarget();
     return true;
@@ -257,8 +271,12 @@ bool CFileEncoder::Tag()
     }
     else if (!WriteId3v2Tag(path, m_tags, options.iId3v2Version, m_result.sError))
     {
-        return false;
+        return Failed(false, k_iExitOutput);
     }
+    m_result.sTagsWritten = options.bId3v1Only
+                                ? "ID3v1.1 block only"
+                                : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
+                                      std::to_string(m_tags.aPictures.size()) + " picture(s) and ID3v1.1 block";
     m_result.file = ReadMp3Facts(path);
     return true;
 }

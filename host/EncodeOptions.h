@@ -67,13 +67,23 @@ struct SEncodeOptions
     bool bKeepPartial = false;
     STagOptions tags;
     SSettingOptions settings;
-    int iJobs = 1;
+    std::optional<int32_t> iJobs;
     std::optional<uint16_t> wLanguageId;
     std::optional<std::string> sModule;
-    bool bHelp = false;
+    bool bOverwrite = false;    // -y
+    bool bNoOverwrite = false;  // -n
 };
 
-// False with a one-line reason for an unknown option, a missing or bad value.
-bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError);
+namespace CLI
+{
+class App;
+}
 
-extern const char* const k_pszEncodeUsage;
+// The options of `encode` on a CLI11 command; FinishEncodeOptions after the
+// parse joins what belongs together.
+void AddEncodeOptions(CLI::App& command, SEncodeOptions& options);
+bool FinishEncodeOptions(SEncodeOptions& options, std::string& sError);
+
+// The encode command's arguments alone (for tests): false with a one-line
+// reason for an unknown option, a missing or bad value.
+bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError);

@@ -51,3 +51,23 @@ std::vector<std::string> OutOfRangeSettings(const SMp3EncSet& s, const SMp3Facts
         Add("padding " + std::to_string(s.ePaddingType), "no value of it (padding is stored only)");
     return aWarnings;
 }
+
+std::string DescribeSettings(const SMp3EncSet& s)
+{
+    const auto Quality = [](int iQuality) {
+        return iQuality <= 2 ? "best/slow" : iQuality <= 6 ? "good/fast" : "fastest";
+    };
+    const auto OnOff = [](int32_t b) { return b != 0 ? "on" : "off"; };
+    static constexpr const char* k_apszPadding[] = {"no", "all", "adjust"};
+    std::string sText = "quality " + std::to_string(s.iQuality) + " (" + Quality(s.iQuality) + "), ";
+    sText += s.eBitrateMode == 0 ? "constant " + std::to_string(s.iCBR) + " kbit/s"
+                                 : "variable level " + std::to_string(s.iVBR);
+    sText += ", ";
+    sText += s.ChannelMode >= 0 && s.ChannelMode <= 3 ? k_apszModes[s.ChannelMode]
+                                                      : "channel mode " + std::to_string(s.ChannelMode);
+    sText +=
+        std::string(", original ") + OnOff(s.bOriginal) + ", private " + OnOff(s.bPrivate) + ", copyright " +
+        OnOff(s.bCopyright) + ", CRC " + OnOff(s.bWriteCRC) + ", padding " +
+        (s.ePaddingType >= 0 && s.ePaddingType <= 2 ? k_apszPadding[s.ePaddingType] : std::to_string(s.ePaddingType));
+    return sText;
+}

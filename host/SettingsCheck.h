@@ -14,5 +14,9 @@
 // file, tells what the encoder made of the bitrate and channel mode.
 std::vector<std::string> OutOfRangeSettings(const SMp3EncSet& settings, const SMp3Facts* pFile);
 
+// The settings in words: "quality 5 (good/fast), constant 128 kbit/s, joint
+// stereo, original off, private off, copyright off, CRC off, padding no".
+std::string DescribeSettings(const SMp3EncSet& settings);
+
 // True for the bitrates of MPEG-1 layer III (32 ... 320 kbit/s).
 bool IsMp3Bitrate(int iKbps);

@@ -333,7 +333,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
         out = os.path.join(self.dir, "a.mp3")
         # (options, exit code, the message on stderr or None, replaced)
         cases = [
-            ([], 1, f"'{out}' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)", False),
+            ([], 4, f"'{out}' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)", False),
             (["-n"], 0, f"'{out}' exists; it is left as it is", False),
             (["-y"], 0, None, True),
         ]
@@ -366,7 +366,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
             with self.subTest(fragment):
                 self.older(out)
                 code, _, err = self.encode(source, "-o", out, "-y")
-                self.assertEqual(code, 1, err)
+                self.assertEqual(code, 3, err)  # a damaged input
                 self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertIn(fragment, err)
                 self.assert_as_it_was(out)
@@ -383,7 +383,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
         for args, fragment in cases:
             with self.subTest(fragment):
                 code, _, err = self.encode(*args, "-y")
-                self.assertEqual(code, 1, err)
+                self.assertEqual(code, 4, err)  # an output refused
                 self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertIn(fragment, err)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["a.wav", "sub"])
@@ -497,7 +497,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
             write_long_wav(source, 30)
             out = self.older(os.path.join(mount, "song.mp3"))
             code, _, err = self.encode(source, "-o", out, "-y")
-            self.assertEqual(code, 1, err)
+            self.assertEqual(code, 4, err)  # an output that failed
             self.assertEqual(len(err.splitlines()), 1, err)
             self.assertIn(f"cannot write to output file '{out}': the disk is full", err)
             self.assert_as_it_was(out)
