@@ -114,7 +114,8 @@ TEST(Id3v1CheckTest, EachCutOrChangedFieldIsNamedWithWhatWasKept)
          "",
          255,
          {"ID3v1 title cut to 'A title longer than the fiel' from 'A title longer than the field'"}},
-        {"\xD0\x96" "ar",
+        {"\xD0\x96"
+         "ar",
          "?ar",
          "",
          255,
