@@ -84,7 +84,8 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
             }
             try
             {
-                aResults[i] = EncodeFile(factory, aJobs[i], [&](double f) { progress.Update(iLine, f); });
+                aResults[i] = EncodeFile(factory, aJobs[i],
+                                         [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); });
             }
             catch (const std::exception& e)
             {

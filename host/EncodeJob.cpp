@@ -31,7 +31,7 @@ std::string Quoted(const std::string& s)
 class CFileEncoder
 {
 public:
-    CFileEncoder(IURLAudioTargetFactory& factory, const SEncodeJob& job, const std::function<void(double)>& onProgress)
+    CFileEncoder(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress)
         : m_factory(factory), m_job(job), m_onProgress(onProgress)
     {
     }
@@ -78,7 +78,7 @@ private:
 
     IURLAudioTargetFactory& m_factory;
     const SEncodeJob& m_job;
-    const std::function<void(double)>& m_onProgress;
+    const FProgress& m_onProgress;
     SEncodeResult m_result;
     CSoundFile m_input;
     STagSet m_tags;
@@ -193,7 +193,8 @@ bool CFileEncoder::Encode()
         }
         m_result.nFrames += static_cast<int64_t>(nFrames);
         if (m_onProgress && nTotal > 0)
-            m_onProgress(static_cast<double>(m_input.FramesRead()) / static_cast<double>(nTotal));
+            m_onProgress(static_cast<double>(m_input.FramesRead()) / static_cast<double>(nTotal),
+                         static_cast<double>(m_input.FramesRead()) / m_input.SampleRate());
     }
     return true;
 }
@@ -291,8 +292,7 @@ void CFileEncoder::Abandon()
 
 }  // namespace
 
-SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
-                         const std::function<void(double)>& onProgress)
+SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress)
 {
     return CFileEncoder(factory, job, onProgress).Run();
 }

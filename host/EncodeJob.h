@@ -48,6 +48,7 @@ struct SEncodeResult
 // Seconds of audio of one write (the buffer handed to the target at a time).
 inline constexpr int k_iWriteSeconds = 1;
 
-// onProgress gets the fraction of the input read so far (may be empty).
-SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
-                         const std::function<void(double)>& onProgress);
+// onProgress gets the fraction of the input read so far and the seconds of
+// audio read (may be empty).
+using FProgress = std::function<void(double, double)>;
+SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress);

@@ -81,6 +81,27 @@ TEST(ProgressTest, LinesFitTheTerminalAndKeepUtf8Whole)
     EXPECT_EQ(sDone.substr(sDone.size() - 5), " done");
 }
 
+TEST(ProgressTest, SpeedAndTimeLeftFollowThePercentage)
+{
+    const struct
+    {
+        double dSpeed;
+        double dLeft;
+        const char* pszTail;
+    } aCases[] = {
+        {0.0, -1.0, "]  42%"},
+        {23.456, 75.4, "]  42%  23.5x 1:15 left"},
+        {0.5, 3600.0, "]  42%   0.5x 60:00 left"},
+        {12345.0, 0.2, "]  42% 9999.9x 0:00 left"},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string sLine = CProgressDisplay::FormatLine("a.wav", 420, nullptr, 100, c.dSpeed, c.dLeft);
+        EXPECT_EQ(sLine.substr(sLine.find(']')), c.pszTail) << sLine;
+        EXPECT_EQ(sLine.size(), 99u);
+    }
+}
+
 TEST(ProgressTest, WritesNothingWhenDisabledAndRedrawsInPlaceWhenEnabled)
 {
     for (const bool bEnabled : {false, true})
