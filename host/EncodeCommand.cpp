@@ -14,6 +14,7 @@
 #include "EncodeJob.h"
 #include "EncodeOptions.h"
 #include "HostContext.h"
+#include "InputTree.h"
 #include "Language.h"
 #include "Module.h"
 #include "Platform.h"
@@ -172,17 +173,55 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
     return iExit;
 }
 
+// --dry-run: each input and what would become of its output; nothing is
+// written and the module is not loaded.
+int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite)
+{
+    for (const SEncodeJob& job : aJobs)
+    {
+        std::error_code ec;
+        const bool bExists = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
+        const char* pszNote = !bExists                           ? ""
+                              : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
+                              : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
+                                                                 : " (exists; would be asked about)";
+        std::printf("%s -> %s%s\n", job.sInputName.c_str(), job.output.sName.c_str(), pszNote);
+    }
+    std::fflush(stdout);
+    return k_iExitDone;
+}
+
 }  // namespace
 
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
     std::string sError;
+    {
+        std::vector<SInputFile> aFiles;
+        size_t nSkipped = 0;
+        if (!ExpandInputs(options.aInputs, options.bRecursive, aFiles, nSkipped, sError))
+            return Fail(sError, k_iExitInput);
+        options.aInputs.clear();
+        options.aRelativeDirs.clear();
+        for (SInputFile& file : aFiles)
+        {
+            options.aInputs.push_back(std::move(file.sName));
+            options.aRelativeDirs.push_back(std::move(file.relativeDir));
+        }
+        if (nSkipped > 0 && !global.bQuiet)
+            std::fprintf(stderr, "di3vud-host: %zu file(s) in the folders are no audio files and were skipped\n",
+                         nSkipped);
+        if (options.aInputs.empty())
+            return Fail("no audio files in the folders given", k_iExitInput);
+    }
     InstallStopHandlers();
 
     // Nothing is written before every output is known to be safe to write.
     std::vector<SEncodeJob> aJobs;
     if (!PlanOutputs(options, aJobs, sError))
         return Fail(sError, k_iExitOutput);
+    if (options.bDryRun)
+        return ListPlannedOutputs(aJobs, options.eOverwrite);
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     const bool bReadsStandardInput = itStandardInput != aJobs.end();

@@ -68,7 +68,7 @@ private:
 
     bool OpenInput();
     bool MakeTarget();
-    bool CreateOutput() { return Failed(m_output.Create(m_job.output, m_result.sError), k_iExitOutput); }
+    bool CreateOutput();
     bool DescribeOutput();
     bool Encode();
     bool CheckInputComplete();
@@ -102,6 +102,20 @@ bool CFileEncoder::OpenInput()
         return Fail("cannot read audio: " + sReason, k_iExitInput);
     return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input), m_tags, m_result.sError),
                   k_iExitInput);
+}
+
+bool CFileEncoder::CreateOutput()
+{
+    if (m_job.bMakeFolder)
+    {
+        std::error_code ec;
+        fs::create_directories(m_job.output.path.parent_path(), ec);
+        if (ec)
+            return Fail("cannot make the output folder " + Quoted(Utf8FromPath(m_job.output.path.parent_path())) +
+                            ": " + ec.message(),
+                        k_iExitOutput);
+    }
+    return Failed(m_output.Create(m_job.output, m_result.sError), k_iExitOutput);
 }
 
 bool CFileEncoder::MakeTarget()

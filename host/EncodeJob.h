@@ -28,6 +28,7 @@ struct SEncodeJob
     const STagOptions* pTags = nullptr;
     const SSettingOptions* pSettings = nullptr;
     bool bKeepPartial = false;  // an input that ends early still gives a file
+    bool bMakeFolder = false;   // the output's folder, in a mirrored tree, is made first
 };
 
 struct SEncodeResult

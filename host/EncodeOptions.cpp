@@ -9,6 +9,7 @@
 
 #include "ExitStatus.h"
 #include "Language.h"
+#include "OutputName.h"
 #include "Platform.h"
 #include "SettingsCheck.h"
 #include "TagSet.h"
@@ -152,6 +153,28 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
     AddChecked(command, "-j,--jobs", "encode N files at once", Range(options.iJobs, 1, 256))
         ->type_name("N")
         ->group(sOutputs);
+    command
+        .add_flag("-r,--recursive", options.bRecursive,
+                  "folders as inputs: their audio files, in subfolders too, mirrored under -o DIR (or beside "
+                  "each file); other files are skipped and counted")
+        ->group(sOutputs)
+        ->disable_flag_override();
+    AddChecked(command, "--name",
+               "the output's name from tags, such as '{track:02} {title}' ({title} {artist} {album} {albumartist} "
+               "{year} {genre} {track} {disc} {name}); characters no file system takes become _",
+               [&options](const std::string& sValue) -> std::string {
+                   std::string sName;
+                   std::string sError;
+                   if (!ExpandNamePattern(sValue, STagSet(), "name", sName, sError))
+                       return "a pattern of tag fields: " + sError;
+                   options.sNamePattern = sValue;
+                   return {};
+               })
+        ->type_name("PATTERN")
+        ->group(sOutputs);
+    command.add_flag("--dry-run", options.bDryRun, "list what would be written and write nothing")
+        ->group(sOutputs)
+        ->disable_flag_override();
 
     const std::string sTags = "Tags (default: the input's own, with its pictures)";
     AddText(command, "--title", "title", tags.sTitle)->type_name("TEXT")->group(sTags);

@@ -70,6 +70,14 @@ struct SEncodeOptions
     std::optional<int32_t> iJobs;
     std::optional<uint16_t> wLanguageId;
     std::optional<std::string> sModule;
+    // -r: folders as inputs, their audio files mirrored under -o DIR.
+    bool bRecursive = false;
+    // Each input's place under its folder given with -r (parallel to aInputs).
+    std::vector<std::filesystem::path> aRelativeDirs;
+    // --name: the output's name from tag fields, "{track:02} {title}".
+    std::optional<std::string> sNamePattern;
+    // --dry-run: list what would be written, write nothing.
+    bool bDryRun = false;
     bool bOverwrite = false;    // -y
     bool bNoOverwrite = false;  // -n
 };

@@ -135,3 +135,11 @@ STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input
     tags.aPictures = PicturesOf(file.file());
     return tags;
 }
+
+STagSet ReadFileTags(const std::filesystem::path& path)
+{
+    TagLib::FileRef file(path.c_str(), false);
+    if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
+        return {};
+    return TagsOfProperties(file.file()->properties());
+}

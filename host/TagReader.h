@@ -12,3 +12,6 @@ class CSoundFile;
 // The file's tags; where TagLib does not know the file (standard input,
 // which has no name to tell its type), the texts libsndfile reads from it.
 STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input);
+
+// The tags TagLib reads from the file; empty when TagLib does not know it.
+STagSet ReadFileTags(const std::filesystem::path& path);

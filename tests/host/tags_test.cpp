@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "GenreSpelling.h"
+#include "InputTree.h"
+#include "OutputName.h"
 #include "Id3v1Check.h"
 #include "SettingsCheck.h"
 #include "TagSet.h"
@@ -166,6 +168,69 @@ TEST(SettingsCheckTest, OutOfRangeStoredValuesNameWhatTheEncoderUsed)
     };
     for (const SCase& c : aCases)
         EXPECT_EQ(OutOfRangeSettings(c.settings, &file), c.aExpected);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST(OutputNameTest, PatternsTakeTheTagFields)
+{
+    STagSet tags;
+    tags.sTitle = "Song";
+    tags.sArtist = "Band";
+    tags.sDate = "2019-03-04";
+    tags.iTrack = 7;
+    const std::pair<const char*, const char*> aCases[] = {
+        {"{track:02} {title}", "07 Song"},
+        {"{artist} - {year} - {title}", "Band - 2019 - Song"},
+        {"{track:3}", "007"},
+        {"{album}{title}", "Song"},  // no album: nothing
+        {"{name}", "input"},
+        {"{disc:02}", ""},
+    };
+    for (const auto& [pszPattern, pszExpected] : aCases)
+    {
+        std::string sName;
+        std::string sError;
+        ASSERT_TRUE(ExpandNamePattern(pszPattern, tags, "input", sName, sError)) << sError;
+        EXPECT_EQ(sName, pszExpected) << pszPattern;
+    }
+    for (const char* pszBad : {"{bogus}", "{title", "{track:x}", "{track:}"})
+    {
+        std::string sName;
+        std::string sError;
+        EXPECT_FALSE(ExpandNamePattern(pszBad, tags, "input", sName, sError)) << pszBad;
+        EXPECT_NE(sError.find("--name"), std::string::npos);
+    }
+}
+
+TEST(OutputNameTest, NamesAreSafeOnEveryFileSystem)
+{
+    const std::pair<std::string, std::string> aCases[] = {
+        {"AC/DC: Back?", "AC_DC_ Back_"},
+        {"a\\b*c\"d<e>f|g", "a_b_c_d_e_f_g"},
+        {std::string("tab\there"), "tab_here"},
+        {"  ..hidden. ", "hidden"},
+        {"CON", "_CON"},
+        {"nul.txt", "_nul.txt"},
+        {"Console", "Console"},
+        {"...", "fallback"},
+        {"", "fallback"},
+        {"\xD0\x96" + std::string(199, 'x'), "\xD0\x96" + std::string(198, 'x')},
+        {std::string(199, 'x') + "\xD0\x96", std::string(199, 'x')},
+    };
+    for (const auto& [sName, sExpected] : aCases)
+        EXPECT_EQ(SafeFileName(sName, "fallback"), sExpected) << sName;
+}
+
+TEST(InputTreeTest, AudioFilesByTheirExtensions)
+{
+    for (const char* pszName : {"a.wav", "b.FLAC", "c.ogg", "d.opus", "e.aiff", "f.Aif", "g.mp3"})
+        EXPECT_TRUE(IsAudioFileName(pszName)) << pszName;
+    for (const char* pszName : {"cover.jpg", "notes.txt", "wav", "a.wav.part", "playlist.m3u"})
+        EXPECT_FALSE(IsAudioFileName(pszName)) << pszName;
 }
 
 }  // namespace
