@@ -15,6 +15,8 @@ struct SGlobalOptions
 };
 
 int RunInfoCommand(const std::string& sModule, const SGlobalOptions& global);
+// The stored settings in words and where they are kept.
+int RunSettingsCommand(const std::string& sModule, const SGlobalOptions& global);
 struct SEncodeOptions;
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global);
 

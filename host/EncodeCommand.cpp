@@ -13,6 +13,7 @@
 #include "Commands.h"
 #include "EncodeJob.h"
 #include "EncodeOptions.h"
+#include "FactorySession.h"
 #include "HostContext.h"
 #include "InputTree.h"
 #include "Language.h"
@@ -27,29 +28,6 @@
 
 namespace
 {
-
-// The module's MP3 target factory: the first component of type 4 that makes targets.
-bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComPtr<IURLAudioTargetFactory>& pFactory)
-{
-    auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary, IID_IComponentEnum);
-    if (!pEnum)
-        return false;
-    for (int32_t i = 0; i < pEnum->GetCount(); ++i)
-    {
-        TComPtr<IAudioComponent> pCandidate;
-        if (!pEnum->GetComponent(i, pCandidate.Put()) || !pCandidate ||
-            pCandidate->GetType() != WX_COMPONENT_MP3_TARGET_FACTORY)
-            continue;
-        auto pTargets = TComPtr<IURLAudioTargetFactory>::Query(pCandidate.Get(), IID_IURLAudioTargetFactory);
-        if (pTargets)
-        {
-            pComponent = std::move(pCandidate);
-            pFactory = std::move(pTargets);
-            return true;
-        }
-    }
-    return false;
-}
 
 // Encodes the jobs whose output may be written on iJobs threads; results in
 // input order. After a stop request no further job starts.
@@ -243,35 +221,15 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         return ReportResults(aJobs, aDecisions, aResults, global);
 
     const std::string sModulePath = options.sModule ? *options.sModule : DefaultModulePath();
-    CModule module;
-    if (!module.Load(sModulePath, sError))
-        return Fail(sError, k_iExitModule);
-    if (global.iVerbose > 0)
-        std::fprintf(stderr, "di3vud-host: module %s\n", sModulePath.c_str());
-    TComPtr<CHostContext> pHost;
-    *pHost.Put() = CHostContext::Create(options.wLanguageId ? *options.wLanguageId : UserLanguageId());
-    if (!pHost)
-        return Fail("out of memory");
-
     {
-        TComPtr<IUnknown> pPrimary;
-        if (!module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
-            return Fail("module '" + sModulePath + "' handed out no primary object", k_iExitModule);
-        TComPtr<IAudioComponent> pComponent;
-        TComPtr<IURLAudioTargetFactory> pFactory;
-        if (!FindFactory(pPrimary.Get(), pComponent, pFactory))
-            return Fail("module '" + sModulePath + "' has no MP3 target factory", k_iExitModule);
-        {
-            TComPtr<IStatus> pStatus;
-            if (!pComponent->Init(static_cast<IHostRegistryPath*>(pHost.Get()), pStatus.Put()))
-                return Fail("the module's factory refused to start", k_iExitModule);
-        }
+        CFactorySession session;
+        if (!session.Start(sModulePath, options.wLanguageId ? *options.wLanguageId : UserLanguageId(), sError))
+            return Fail(sError, k_iExitModule);
+        if (global.iVerbose > 0)
+            std::fprintf(stderr, "di3vud-host: module %s\n", sModulePath.c_str());
         const bool bTerminal = IsTerminal(stderr) && !global.bQuiet;
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
-        aResults = RunJobs(*pFactory.Get(), aJobs, aDecisions, options.iJobs.value_or(1), progress);
-        pComponent->Exit();
+        aResults = RunJobs(session.Factory(), aJobs, aDecisions, options.iJobs.value_or(1), progress);
     }
-    if (module.ReadyToFinish() == 0)
-        module.KeepLoaded();  // something of the module still lives; unloading would pull it away
     return ReportResults(aJobs, aDecisions, aResults, global);
 }

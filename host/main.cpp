@@ -52,6 +52,14 @@ int main(int argc, char** argv)
     CLI::App* pEncode = app.add_subcommand("encode", "encode audio files to MP3");
     SEncodeOptions encodeOptions;
     AddEncodeOptions(*pEncode, encodeOptions);
+    CLI::App* pSettings = app.add_subcommand(
+        "settings", "print the settings that the module keeps for this host, in words, and where they are kept");
+    std::string sSettingsModule;
+    pSettings->add_option("--module", sSettingsModule, "the module (default: the one installed with the program)")
+        ->type_name("PATH");
+    pSettings->footer(
+        "The encode command's options change the settings of one run; the stored ones change "
+        "through the module's own settings dialog.");
 #endif
     // -q and -v may stand after the command too.
     for (CLI::App* pCommand : app.get_subcommands({}))
@@ -76,6 +84,8 @@ int main(int argc, char** argv)
         if (pInfo->parsed())
             return RunInfoCommand(sInfoModule, global);
 #ifdef WX_HOST_ENCODE
+        if (pSettings->parsed())
+            return RunSettingsCommand(sSettingsModule, global);
         if (pEncode->parsed())
         {
             std::string sError;

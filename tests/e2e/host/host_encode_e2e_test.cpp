@@ -441,3 +441,56 @@ TEST_F(HostEncodeTest, AStoredSettingOutOfRangeIsWarnedOnceWithWhatTheEncoderUse
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e
+{
+namespace
+{
+
+TEST_F(HostEncodeTest, SettingsCommandTellsTheStoredSettingsInWordsAndWhereTheyAre)
+{
+    struct SCase
+    {
+        const char* pszValues;  // registry values under the host's key
+        const char* pszWords;
+        const char* pszWarning;  // empty for none
+    };
+    const SCase aCases[] = {
+        {"",
+         "quality 5 (good/fast), constant 128 kbit/s, stereo, original off, private off, copyright off, CRC off, "
+         "padding no",
+         ""},
+        {"\"iQuality\"=dword:00000000\r\n\"eBitrateMode\"=dword:00000001\r\n\"iVBR\"=dword:00000002\r\n"
+         "\"ChannelMode\"=dword:00000001\r\n\"bCopyright\"=dword:00000001\r\n\"ePaddingType\"=dword:00000002\r\n",
+         "quality 0 (best/slow), variable level 2, joint stereo, original off, private off, copyright on, CRC off, "
+         "padding adjust",
+         ""},
+        {"\"iCBR\"=dword:000003e7\r\n\"ChannelMode\"=dword:00000003\r\n",
+         "quality 5 (good/fast), constant 999 kbit/s, mono, original off, private off, copyright off, CRC off, "
+         "padding no",
+         "the stored constant bitrate 999 kbit/s is out of range"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWords);
+        {
+            std::ofstream reg(RegistryFile(), std::ios::binary);
+            reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
+                << c.pszValues << "\r\n";
+        }
+        const SRun run = Shell(R"("$WX_HOST" settings)");
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        const std::vector<std::string> aLines = Lines(run.sOut);
+        ASSERT_EQ(aLines.size(), 2u) << run.sOut;
+        EXPECT_EQ(aLines[0], c.pszWords);
+        EXPECT_EQ(aLines[1], "stored in HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer in " +
+                                 RegistryFile().string());
+        if (*c.pszWarning == '\0')
+            EXPECT_EQ(run.sErr, "");
+        else
+            EXPECT_NE(run.sErr.find(c.pszWarning), std::string::npos) << run.sErr;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
