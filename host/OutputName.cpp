@@ -117,6 +117,10 @@ std::string SafeFileName(const std::string& sName, const std::string& sFallback)
                                                  "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     const std::string sBase = Upper(s.substr(0, s.find('.')));
     if (std::find(k_apszDevices.begin(), k_apszDevices.end(), sBase) != k_apszDevices.end())
-        s.insert(0, "_");
+    {
+        std::string sPrefixed(1, '_');
+        sPrefixed += s;
+        s = std::move(sPrefixed);
+    }
     return s;
 }
