@@ -171,6 +171,11 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
             {
                 shown = PathFromUtf8(*options.sOutput);
             }
+            else if (!options.sNamePattern)
+            {
+                // Beside the input, written the way the user wrote the input.
+                shown = fs::path(job.input).replace_extension(".mp3");
+            }
             else
             {
                 shown = job.input.parent_path() / name;
