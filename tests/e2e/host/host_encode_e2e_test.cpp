@@ -494,3 +494,48 @@ TEST_F(HostEncodeTest, SettingsCommandTellsTheStoredSettingsInWordsAndWhereTheyA
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e
+{
+namespace
+{
+
+TEST_F(HostEncodeTest, HelpVersionQuietAndVerboseSayWhatTheyShould)
+{
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.3});
+    const std::string sOut = (Dir() / "song.mp3").string();
+    struct SCase
+    {
+        std::string sScript;
+        std::string sInOut;  // a part of standard output; empty: standard output stays empty
+        std::string sInErr;  // a part of stderr; empty: stderr stays empty
+    };
+    const SCase aCases[] = {
+        {R"("$WX_HOST" --version)", "di3vud-host 1.0.0", ""},
+        {R"("$WX_HOST" --help)", "encode", ""},
+        {R"("$WX_HOST" encode --help)", "--id3v2-version", ""},
+        {R"("$WX_HOST" settings --help)", "--module", ""},
+        {R"("$WX_HOST" -q encode "$1" -o "$2" -y)", "", ""},
+        {R"("$WX_HOST" encode "$1" -o "$2" -y --quiet)", "", ""},
+        {R"("$WX_HOST" -v encode "$1" -o "$2" -y)", "", "ID3v2.4 tag with 0 picture(s) and ID3v1.1 block"},
+        {R"("$WX_HOST" encode "$1" -o "$2" -y -v --id3v1-only --cbr 64)", "",
+         "constant 64 kbit/s, stereo, original off"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.sScript);
+        const SRun run = Shell(c.sScript, {in.string(), sOut});
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        if (c.sInOut.empty())
+            EXPECT_EQ(run.sOut, "");
+        else
+            EXPECT_NE(run.sOut.find(c.sInOut), std::string::npos) << run.sOut;
+        if (c.sInErr.empty())
+            EXPECT_EQ(run.sErr, "");
+        else
+            EXPECT_NE(run.sErr.find(c.sInErr), std::string::npos) << run.sErr;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
