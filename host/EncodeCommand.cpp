@@ -151,6 +151,29 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
     return iExit;
 }
 
+// -r: each folder among the inputs becomes its audio files, each with its
+// place in the tree for the output.
+int ExpandFolderInputs(SEncodeOptions& options, const SGlobalOptions& global)
+{
+    std::vector<SInputFile> aFiles;
+    size_t nSkipped = 0;
+    std::string sError;
+    if (!ExpandInputs(options.aInputs, options.bRecursive, aFiles, nSkipped, sError))
+        return Fail(sError, k_iExitInput);
+    options.aInputs.clear();
+    options.aRelativeDirs.clear();
+    for (SInputFile& file : aFiles)
+    {
+        options.aInputs.push_back(std::move(file.sName));
+        options.aRelativeDirs.push_back(std::move(file.relativeDir));
+    }
+    if (nSkipped > 0 && !global.bQuiet)
+        std::fprintf(stderr, "di3vud-host: %zu file(s) in the folders are no audio files and were skipped\n", nSkipped);
+    if (options.aInputs.empty())
+        return Fail("no audio files in the folders given", k_iExitInput);
+    return k_iExitDone;
+}
+
 // --dry-run: each input and what would become of its output; nothing is
 // written and the module is not loaded.
 int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite)
@@ -174,24 +197,8 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
     std::string sError;
-    {
-        std::vector<SInputFile> aFiles;
-        size_t nSkipped = 0;
-        if (!ExpandInputs(options.aInputs, options.bRecursive, aFiles, nSkipped, sError))
-            return Fail(sError, k_iExitInput);
-        options.aInputs.clear();
-        options.aRelativeDirs.clear();
-        for (SInputFile& file : aFiles)
-        {
-            options.aInputs.push_back(std::move(file.sName));
-            options.aRelativeDirs.push_back(std::move(file.relativeDir));
-        }
-        if (nSkipped > 0 && !global.bQuiet)
-            std::fprintf(stderr, "di3vud-host: %zu file(s) in the folders are no audio files and were skipped\n",
-                         nSkipped);
-        if (options.aInputs.empty())
-            return Fail("no audio files in the folders given", k_iExitInput);
-    }
+    if (const int iExit = ExpandFolderInputs(options, global); iExit != k_iExitDone)
+        return iExit;
     InstallStopHandlers();
 
     // Nothing is written before every output is known to be safe to write.

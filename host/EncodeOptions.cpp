@@ -282,14 +282,12 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                    k_pszExitStatuses);
 }
 
-bool FinishEncodeOptions(SEncodeOptions& options, std::string& sError)
+void FinishEncodeOptions(SEncodeOptions& options)
 {
-    (void)sError;
     if (options.bOverwrite)
         options.eOverwrite = EOverwrite::always;
     if (options.bNoOverwrite)
         options.eOverwrite = EOverwrite::never;
-    return true;
 }
 
 bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError)
@@ -307,5 +305,6 @@ bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& op
         sError = e.what();
         return false;
     }
-    return FinishEncodeOptions(options, sError);
+    FinishEncodeOptions(options);
+    return true;
 }

@@ -87,10 +87,11 @@ namespace CLI
 class App;
 }
 
-// The options of `encode` on a CLI11 command; FinishEncodeOptions after the
+// The options of `encode` on a CLI11 command (the parse checks every value
+// and refuses -y with -n, --cbr with --vbr); FinishEncodeOptions after the
 // parse joins what belongs together.
 void AddEncodeOptions(CLI::App& command, SEncodeOptions& options);
-bool FinishEncodeOptions(SEncodeOptions& options, std::string& sError);
+void FinishEncodeOptions(SEncodeOptions& options);
 
 // The encode command's arguments alone (for tests): false with a one-line
 // reason for an unknown option, a missing or bad value.

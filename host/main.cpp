@@ -88,9 +88,7 @@ int main(int argc, char** argv)
             return RunSettingsCommand(sSettingsModule, global);
         if (pEncode->parsed())
         {
-            std::string sError;
-            if (!FinishEncodeOptions(encodeOptions, sError))
-                return Fail(sError, k_iExitUsage);
+            FinishEncodeOptions(encodeOptions);
             const int iExit = RunEncodeCommand(encodeOptions, global);
             // Everything is cleaned up and the module finished: end the way
             // the stop request asks.
