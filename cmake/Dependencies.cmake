@@ -1,7 +1,7 @@
 # Third-party libraries. The Linux build finds Debian's -dev packages. The
 # Windows build links static libraries cross-built from the sources of
 # Debian's own packages: tools/build-lame-mingw.sh (libmp3lame) and
-# tools/build-hostdeps-mingw.sh (libsndfile with its codecs, and libsoxr, for
+# tools/build-hostdeps-mingw.sh (libsndfile with its codecs, libsoxr and TagLib, for
 # the reference host) run as build steps into the build tree, before anything
 # that links them, so that configuring stays quick. Prefixes built elsewhere,
 # given with WX_LAME_PREFIX and WX_HOST_DEPS_PREFIX, are used as they are and
@@ -15,7 +15,7 @@ endif()
 # On Linux a place to look first for the packages' libraries; on Windows the
 # prefix that host/CMakeLists.txt takes the imported targets' libraries from.
 set(WX_HOST_DEPS_PREFIX "${WX_HOST_DEPS_PREFIX_DEFAULT}" CACHE PATH
-  "Prefix of libsndfile and libsoxr for the reference host (Windows: built in the tree unless given)")
+  "Prefix of libsndfile, libsoxr and TagLib for the reference host (Windows: built in the tree unless given)")
 
 if(WX_WINDOWS)
   # The toolchain file names the target (cmake/mingw-w64.cmake, cmake/mingw-w64-i686.cmake).
@@ -94,17 +94,18 @@ if(WX_WINDOWS)
   endif()
   wx_import_static(wx::mp3lame lame ${WX_LAME_PREFIX} libmp3lame.a)
 
-  # The reference host's audio libraries; the script builds its prefix when
-  # libsndfile.a or libsoxr.a is missing there. A given prefix without them
+  # The reference host's audio and tag libraries; the script builds its
+  # prefix when libsndfile.a, libsoxr.a or libtag.a is missing there. A given prefix without them
   # leaves the host without its encode command (host/CMakeLists.txt).
   set(WX_SNDFILE_CODECS FLAC vorbisenc vorbis opus ogg)
-  set(WX_HOST_DEPS_FILES lib/libsndfile.a lib/libsoxr.a include/sndfile.h include/soxr.h)
+  set(WX_HOST_DEPS_FILES lib/libsndfile.a lib/libsoxr.a lib/libtag.a include/sndfile.h include/soxr.h
+    include/taglib/fileref.h include/CLI/CLI.hpp)
   foreach(WX_CODEC IN LISTS WX_SNDFILE_CODECS)
     list(APPEND WX_HOST_DEPS_FILES lib/lib${WX_CODEC}.a)
   endforeach()
   wx_cross_build(hostdeps ${WX_HOST_DEPS_PREFIX} ${WX_HOST_DEPS_PREFIX_DEFAULT}
     ${CMAKE_SOURCE_DIR}/tools/build-hostdeps-mingw.sh
-    WHAT "libsndfile and libsoxr"
+    WHAT "libsndfile, libsoxr and TagLib"
     ARGS ${WX_MINGW_TRIPLE} ${WX_MINGW_TOOLCHAIN_FILE}
     FILES ${WX_HOST_DEPS_FILES}
     DEPENDS ${WX_MINGW_TOOLCHAIN_FILE} ${CMAKE_SOURCE_DIR}/cmake/mingw-w64-common.cmake
@@ -120,6 +121,14 @@ if(WX_WINDOWS)
     list(TRANSFORM WX_SNDFILE_CODEC_FILES APPEND .a)
     wx_import_static(wx::sndfile hostdeps ${WX_HOST_DEPS_PREFIX} libsndfile.a LINK ${WX_SNDFILE_CODEC_FILES} ssp)
     wx_import_static(wx::soxr hostdeps ${WX_HOST_DEPS_PREFIX} libsoxr.a)
+    wx_import_static(wx::tag hostdeps ${WX_HOST_DEPS_PREFIX} libtag.a)
+    set_property(TARGET wx::tag PROPERTY INTERFACE_COMPILE_DEFINITIONS TAGLIB_STATIC)
+    # CLI11 is header-only: its headers were copied into the prefix.
+    add_library(wx::cli11 INTERFACE IMPORTED)
+    set_target_properties(wx::cli11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${WX_HOST_DEPS_PREFIX}/include)
+    if(TARGET wx_hostdeps_build)
+      add_dependencies(wx::cli11 wx_hostdeps_build)
+    endif()
   endif()
 else()
   find_path(LAME_INCLUDE_DIR lame/lame.h REQUIRED)

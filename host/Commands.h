@@ -1,12 +1,24 @@
-// The reference host's commands. Each returns the process exit code and
-// prints a one-line message for every failure.
+// The reference host's commands. Each returns the process exit status
+// (ExitStatus.h) and prints a one-line message for every failure.
 #pragma once
 
 #include <string>
 #include <vector>
 
-int RunInfoCommand(const std::vector<std::string>& args);
-int RunEncodeCommand(const std::vector<std::string>& args);
+#include "ExitStatus.h"
 
-// One-line error on stderr, prefixed with the program name; returns exit code 1.
-int Fail(const std::string& sMessage);
+// What every command takes: how much it says.
+struct SGlobalOptions
+{
+    bool bQuiet = false;  // -q: errors only (and the answers to questions)
+    int iVerbose = 0;     // -v: the module, the settings and the tags of each file too
+};
+
+int RunInfoCommand(const std::string& sModule, const SGlobalOptions& global);
+// The stored settings in words and where they are kept.
+int RunSettingsCommand(const std::string& sModule, const SGlobalOptions& global);
+struct SEncodeOptions;
+int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global);
+
+// One-line error on stderr, prefixed with the program name; returns iStatus.
+int Fail(const std::string& sMessage, int iStatus = k_iExitFailed);

@@ -13,41 +13,21 @@
 #include "Commands.h"
 #include "EncodeJob.h"
 #include "EncodeOptions.h"
+#include "FactorySession.h"
 #include "HostContext.h"
+#include "InputTree.h"
 #include "Language.h"
 #include "Module.h"
 #include "Platform.h"
 #include "Progress.h"
 #include "SafeOutputPlan.h"
 #include "SafeOutputSignals.h"
+#include "SettingsCheck.h"
 #include "StdinSpool.h"
 #include "Summary.h"
 
 namespace
 {
-
-// The module's MP3 target factory: the first component of type 4 that makes targets.
-bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComPtr<IURLAudioTargetFactory>& pFactory)
-{
-    auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary, IID_IComponentEnum);
-    if (!pEnum)
-        return false;
-    for (int32_t i = 0; i < pEnum->GetCount(); ++i)
-    {
-        TComPtr<IAudioComponent> pCandidate;
-        if (!pEnum->GetComponent(i, pCandidate.Put()) || !pCandidate ||
-            pCandidate->GetType() != WX_COMPONENT_MP3_TARGET_FACTORY)
-            continue;
-        auto pTargets = TComPtr<IURLAudioTargetFactory>::Query(pCandidate.Get(), IID_IURLAudioTargetFactory);
-        if (pTargets)
-        {
-            pComponent = std::move(pCandidate);
-            pFactory = std::move(pTargets);
-            return true;
-        }
-    }
-    return false;
-}
 
 // Encodes the jobs whose output may be written on iJobs threads; results in
 // input order. After a stop request no further job starts.
@@ -83,7 +63,8 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
             }
             try
             {
-                aResults[i] = EncodeFile(factory, aJobs[i], [&](double f) { progress.Update(iLine, f); });
+                aResults[i] = EncodeFile(factory, aJobs[i],
+                                         [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); });
             }
             catch (const std::exception& e)
             {
@@ -105,10 +86,16 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
 // One line per input in input order: its summary, or why it was not written.
 // Returns the exit code the results give.
 int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutputDecision>& aDecisions,
-                  const std::vector<SEncodeResult>& aResults)
+                  const std::vector<SEncodeResult>& aResults, const SGlobalOptions& global)
 {
     std::FILE* pSummaries = SummaryStream(aJobs);
     int iExit = 0;
+    const auto FailWith = [&iExit](const std::string& sMessage, int iStatus) {
+        iExit = std::max(iExit, Fail(sMessage, iStatus));
+    };
+    // The stored settings are the same for every file: told once, with the
+    // first file written.
+    bool bSettingsChecked = false;
     std::vector<std::string> aStopped;
     for (size_t i = 0; i < aJobs.size(); ++i)
     {
@@ -117,15 +104,27 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
         switch (aDecisions[i].eAction)
         {
         case SOutputDecision::EAction::skip:
-            std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
+            if (!global.bQuiet)
+                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
             break;
-        case SOutputDecision::EAction::refuse: iExit = Fail(sInput + ": " + aDecisions[i].sMessage); break;
+        case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + aDecisions[i].sMessage, k_iExitOutput); break;
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
             {
-                if (!result.sWarning.empty())
-                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), result.sWarning.c_str());
-                std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
+                if (!bSettingsChecked)
+                {
+                    bSettingsChecked = true;
+                    for (const std::string& sWarning :
+                         OutOfRangeSettings(result.settings, result.file ? &*result.file : nullptr))
+                        std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
+                }
+                for (const std::string& sWarning : result.aWarnings)
+                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
+                if (global.iVerbose > 0)
+                    std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
+                                 DescribeSettings(result.settings).c_str(), result.sTagsWritten.c_str());
+                if (!global.bQuiet)
+                    std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
             }
             else if (result.bStopped)
             {
@@ -133,7 +132,7 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
             }
             else
             {
-                iExit = Fail(sInput + ": " + result.sError);
+                FailWith(sInput + ": " + result.sError, result.eCause);
             }
             break;
         }
@@ -152,27 +151,62 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
     return iExit;
 }
 
+// -r: each folder among the inputs becomes its audio files, each with its
+// place in the tree for the output.
+int ExpandFolderInputs(SEncodeOptions& options, const SGlobalOptions& global)
+{
+    std::vector<SInputFile> aFiles;
+    size_t nSkipped = 0;
+    std::string sError;
+    if (!ExpandInputs(options.aInputs, options.bRecursive, aFiles, nSkipped, sError))
+        return Fail(sError, k_iExitInput);
+    options.aInputs.clear();
+    options.aRelativeDirs.clear();
+    for (SInputFile& file : aFiles)
+    {
+        options.aInputs.push_back(std::move(file.sName));
+        options.aRelativeDirs.push_back(std::move(file.relativeDir));
+    }
+    if (nSkipped > 0 && !global.bQuiet)
+        std::fprintf(stderr, "di3vud-host: %zu file(s) in the folders are no audio files and were skipped\n", nSkipped);
+    if (options.aInputs.empty())
+        return Fail("no audio files in the folders given", k_iExitInput);
+    return k_iExitDone;
+}
+
+// --dry-run: each input and what would become of its output; nothing is
+// written and the module is not loaded.
+int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite)
+{
+    for (const SEncodeJob& job : aJobs)
+    {
+        std::error_code ec;
+        const bool bExists = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
+        const char* pszNote = !bExists                           ? ""
+                              : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
+                              : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
+                                                                 : " (exists; would be asked about)";
+        std::printf("%s -> %s%s\n", job.sInputName.c_str(), job.output.sName.c_str(), pszNote);
+    }
+    std::fflush(stdout);
+    return k_iExitDone;
+}
+
 }  // namespace
 
-int RunEncodeCommand(const std::vector<std::string>& args)
+int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
-    SEncodeOptions options;
     std::string sError;
-    if (!ParseEncodeOptions(args, options, sError))
-        return Fail(sError);
-    if (options.bHelp)
-    {
-        std::fputs(k_pszEncodeUsage, stdout);
-        return 0;
-    }
-    if (options.aInputs.empty())
-        return Fail("encode: no input file (try di3vud-host encode --help)");
+    if (const int iExit = ExpandFolderInputs(options, global); iExit != k_iExitDone)
+        return iExit;
     InstallStopHandlers();
 
     // Nothing is written before every output is known to be safe to write.
     std::vector<SEncodeJob> aJobs;
     if (!PlanOutputs(options, aJobs, sError))
-        return Fail(sError);
+        return Fail(sError, k_iExitOutput);
+    if (options.bDryRun)
+        return ListPlannedOutputs(aJobs, options.eOverwrite);
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     const bool bReadsStandardInput = itStandardInput != aJobs.end();
@@ -187,40 +221,22 @@ int RunEncodeCommand(const std::vector<std::string>& args)
         aDecisions[static_cast<size_t>(itStandardInput - aJobs.begin())].eAction == SOutputDecision::EAction::write)
     {
         if (!spool.Fill(sError))
-            return StopRequested() ? ReportResults(aJobs, aDecisions, aResults) : Fail(sError);
+            return StopRequested() ? ReportResults(aJobs, aDecisions, aResults, global) : Fail(sError, k_iExitInput);
         itStandardInput->input = spool.Path();
     }
     if (StopRequested())
-        return ReportResults(aJobs, aDecisions, aResults);
+        return ReportResults(aJobs, aDecisions, aResults, global);
 
     const std::string sModulePath = options.sModule ? *options.sModule : DefaultModulePath();
-    CModule module;
-    if (!module.Load(sModulePath, sError))
-        return Fail(sError);
-    TComPtr<CHostContext> pHost;
-    *pHost.Put() = CHostContext::Create(options.wLanguageId ? *options.wLanguageId : UserLanguageId());
-    if (!pHost)
-        return Fail("out of memory");
-
     {
-        TComPtr<IUnknown> pPrimary;
-        if (!module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
-            return Fail("module '" + sModulePath + "' handed out no primary object");
-        TComPtr<IAudioComponent> pComponent;
-        TComPtr<IURLAudioTargetFactory> pFactory;
-        if (!FindFactory(pPrimary.Get(), pComponent, pFactory))
-            return Fail("module '" + sModulePath + "' has no MP3 target factory");
-        {
-            TComPtr<IStatus> pStatus;
-            if (!pComponent->Init(static_cast<IHostRegistryPath*>(pHost.Get()), pStatus.Put()))
-                return Fail("the module's factory refused to start");
-        }
-        const bool bTerminal = IsTerminal(stderr);
+        CFactorySession session;
+        if (!session.Start(sModulePath, options.wLanguageId ? *options.wLanguageId : UserLanguageId(), sError))
+            return Fail(sError, k_iExitModule);
+        if (global.iVerbose > 0)
+            std::fprintf(stderr, "di3vud-host: module %s\n", sModulePath.c_str());
+        const bool bTerminal = IsTerminal(stderr) && !global.bQuiet;
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
-        aResults = RunJobs(*pFactory.Get(), aJobs, aDecisions, options.iJobs, progress);
-        pComponent->Exit();
+        aResults = RunJobs(session.Factory(), aJobs, aDecisions, options.iJobs.value_or(1), progress);
     }
-    if (module.ReadyToFinish() == 0)
-        module.KeepLoaded();  // something of the module still lives; unloading would pull it away
-    return ReportResults(aJobs, aDecisions, aResults);
+    return ReportResults(aJobs, aDecisions, aResults, global);
 }

@@ -3,12 +3,15 @@
 #include <system_error>
 #include <vector>
 
+#include "Id3v1Check.h"
+#include "Id3v2Writer.h"
 #include "Mp3Header.h"
 #include "PcmPipeline.h"
 #include "Platform.h"
 #include "SafeOutputSignals.h"
 #include "SoundFile.h"
 #include "Summary.h"
+#include "TagReader.h"
 #include "Tags.h"
 #include "Target.h"
 #include "Text.h"
@@ -28,7 +31,7 @@ std::string Quoted(const std::string& s)
 class CFileEncoder
 {
 public:
-    CFileEncoder(IURLAudioTargetFactory& factory, const SEncodeJob& job, const std::function<void(double)>& onProgress)
+    CFileEncoder(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress)
         : m_factory(factory), m_job(job), m_onProgress(onProgress)
     {
     }
@@ -36,7 +39,7 @@ public:
     SEncodeResult Run()
     {
         if (OpenInput() && MakeTarget() && CreateOutput() && DescribeOutput() && Encode() && CheckInputComplete() &&
-            Finish() && m_output.Publish(m_result.sError))
+            Finish() && Tag() && Failed(m_output.Publish(m_result.sError), k_iExitOutput))
         {
             m_result.nBytes = m_output.PublishedSize();
             m_result.bSucceeded = true;
@@ -49,26 +52,36 @@ public:
     }
 
 private:
-    bool Fail(const std::string& sWhy)
+    bool Fail(const std::string& sWhy, EExitStatus eCause)
     {
         m_result.sError = sWhy;
+        m_result.eCause = eCause;
         return false;
+    }
+    // A step that set the reason itself.
+    bool Failed(bool bDone, EExitStatus eCause)
+    {
+        if (!bDone)
+            m_result.eCause = eCause;
+        return bDone;
     }
 
     bool OpenInput();
     bool MakeTarget();
-    bool CreateOutput() { return m_output.Create(m_job.output, m_result.sError); }
+    bool CreateOutput();
     bool DescribeOutput();
     bool Encode();
     bool CheckInputComplete();
     bool Finish();
+    bool Tag();
     void Abandon();
 
     IURLAudioTargetFactory& m_factory;
     const SEncodeJob& m_job;
-    const std::function<void(double)>& m_onProgress;
+    const FProgress& m_onProgress;
     SEncodeResult m_result;
     CSoundFile m_input;
+    STagSet m_tags;
     CPcmPipeline m_pipeline;
     bool m_bAsStored = false;
     // The output before the target, so that the target (and with it the
@@ -81,13 +94,28 @@ bool CFileEncoder::OpenInput()
 {
     std::error_code ec;
     if (!fs::exists(m_job.input, ec))
-        return Fail("no such file");
+        return Fail("no such file", k_iExitInput);
     if (fs::is_directory(m_job.input, ec))
-        return Fail("is a folder, not an audio file");
+        return Fail("is a folder, not an audio file", k_iExitInput);
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
-        return Fail("cannot read audio: " + sReason);
-    return true;
+        return Fail("cannot read audio: " + sReason, k_iExitInput);
+    return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input), m_tags, m_result.sError),
+                  k_iExitInput);
+}
+
+bool CFileEncoder::CreateOutput()
+{
+    if (m_job.bMakeFolder)
+    {
+        std::error_code ec;
+        fs::create_directories(m_job.output.path.parent_path(), ec);
+        if (ec)
+            return Fail("cannot make the output folder " + Quoted(Utf8FromPath(m_job.output.path.parent_path())) +
+                            ": " + ec.message(),
+                        k_iExitOutput);
+    }
+    return Failed(m_output.Create(m_job.output, m_result.sError), k_iExitOutput);
 }
 
 bool CFileEncoder::MakeTarget()
@@ -97,15 +125,16 @@ bool CFileEncoder::MakeTarget()
     {
         TComPtr<IStatus> pStatus;
         if (!m_factory.CreateTarget(m_target.pUnknown.Put(), &proposed, pStatus.Put()) || !m_target.pUnknown)
-            return Fail("the module made no target" + StatusSuffix(pStatus.Get()));
+            return Fail("the module made no target" + StatusSuffix(pStatus.Get()), k_iExitModule);
     }
     if (const std::string sMissing = m_target.Query(); !sMissing.empty())
-        return Fail("the module's target lacks " + sMissing);
+        return Fail("the module's target lacks " + sMissing, k_iExitModule);
     const SAudioFormat& format = m_result.format = WxGetFormat(m_target.pWriter.Get());
     if (format.iBitsPerSample != 16 || format.iChannels != 2 || format.iSampleRate <= 0)
         return Fail("the target wants " + std::to_string(format.iBitsPerSample) + "-bit audio in " +
-                    std::to_string(format.iChannels) + " channels at " + std::to_string(format.iSampleRate) +
-                    " Hz, which the host cannot make");
+                        std::to_string(format.iChannels) + " channels at " + std::to_string(format.iSampleRate) +
+                        " Hz, which the host cannot make",
+                    k_iExitModule);
     return true;
 }
 
@@ -117,14 +146,19 @@ bool CFileEncoder::DescribeOutput()
         TComPtr<IStatus> pStatus;
         if (!m_target.pLocation->SetURLW(m_output.Location().c_str(), pStatus.Put()))
             return Fail("the module refused the output location " + Quoted(Utf8FromWide(m_output.Location().c_str())) +
-                        StatusSuffix(pStatus.Get()));
+                            StatusSuffix(pStatus.Get()),
+                        k_iExitOutput);
     }
-    if (!WriteTags(m_target, *m_job.pTags, m_input, m_result.sError))
-        return false;
+    if (!WriteTags(m_target, m_tags, m_result.sError))
+        return Failed(false, k_iExitModule);
     SMp3EncSet* pSettings = m_target.pSettings->GetMp3EncSet();
     if (pSettings == nullptr)
-        return Fail("the module's target has no settings");
+        return Fail("the module's target has no settings", k_iExitModule);
     m_job.pSettings->ApplyTo(*pSettings);
+    // A mono input gives a mono file unless the user asks for a channel mode:
+    // two equal channels would take twice the bits for nothing.
+    if (m_input.Channels() == 1 && !m_job.pSettings->iChannelMode)
+        pSettings->ChannelMode = 3;
     m_result.settings = *pSettings;
 
     // 16-bit stereo at the target's rate goes to the target as it is stored;
@@ -132,8 +166,9 @@ bool CFileEncoder::DescribeOutput()
     // for such input, only with more work).
     m_bAsStored =
         m_input.HoldsPcm16() && m_input.Channels() == 2 && m_input.SampleRate() == m_result.format.iSampleRate;
-    return m_bAsStored || m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),
-                                          m_result.format.iSampleRate, m_result.sError);
+    return m_bAsStored || Failed(m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),
+                                                 m_result.format.iSampleRate, m_result.sError),
+                                 k_iExitInput);
 }
 
 bool CFileEncoder::Encode()
@@ -143,10 +178,11 @@ bool CFileEncoder::Encode()
     if (!m_target.pProcess->Open(nullptr))
     {
         if (m_target.pProcess->IsOpen() != 0)
-            return Fail("the encoder refused its settings");
+            return Fail("the encoder refused its settings", k_iExitModule);
         const std::string sReason = m_output.WriteFailureReason(LastSystemError());
         return Fail("cannot create output file " + Quoted(m_job.output.sName) + ": the module could not open it" +
-                    (sReason.empty() ? std::string() : " (" + sReason + ")"));
+                        (sReason.empty() ? std::string() : " (" + sReason + ")"),
+                    k_iExitOutput);
     }
 
     const size_t nBufferFrames = static_cast<size_t>(m_result.format.iSampleRate) * k_iWriteSeconds;
@@ -157,7 +193,7 @@ bool CFileEncoder::Encode()
         if (StopRequested())
         {
             m_result.bStopped = true;
-            return Fail(StopReason());
+            return Fail(StopReason(), k_iExitInterrupted);
         }
         const size_t nFrames = m_bAsStored ? m_input.ReadFrames16(aBuffer.data(), nBufferFrames)
                                            : m_pipeline.Read(aBuffer.data(), nBufferFrames);
@@ -167,11 +203,12 @@ bool CFileEncoder::Encode()
         if (!m_target.pWriter->Write(aBuffer.data(), static_cast<int32_t>(nFrames * 4), nullptr, nullptr))
         {
             const std::string sReason = m_output.WriteFailureReason(LastSystemError());
-            return Fail(sCannotWrite + (sReason.empty() ? std::string() : ": " + sReason));
+            return Fail(sCannotWrite + (sReason.empty() ? std::string() : ": " + sReason), k_iExitOutput);
         }
         m_result.nFrames += static_cast<int64_t>(nFrames);
         if (m_onProgress && nTotal > 0)
-            m_onProgress(static_cast<double>(m_input.FramesRead()) / static_cast<double>(nTotal));
+            m_onProgress(static_cast<double>(m_input.FramesRead()) / static_cast<double>(nTotal),
+                         static_cast<double>(m_input.FramesRead()) / m_input.SampleRate());
     }
     return true;
 }
@@ -198,12 +235,12 @@ bool CFileEncoder::CheckInputComplete()
                    Time(m_input.DeclaredFrames());
     }
     if (m_result.nFrames == 0)
-        return Fail(sProblem.empty() ? "the input holds no audio" : sProblem);
+        return Fail(sProblem.empty() ? "the input holds no audio" : sProblem, k_iExitInput);
     if (sProblem.empty())
         return true;
     if (!m_job.bKeepPartial)
-        return Fail(sProblem + "; nothing written (--keep-partial writes what could be decoded)");
-    m_result.sWarning = sProblem + "; the part decoded is written (--keep-partial)";
+        return Fail(sProblem + "; nothing written (--keep-partial writes what could be decoded)", k_iExitInput);
+    m_result.aWarnings.push_back(sProblem + "; the part decoded is written (--keep-partial)");
     return true;
 }
 
@@ -214,12 +251,48 @@ bool CFileEncoder::Finish()
     {
         const std::string sReason = m_output.WriteFailureReason(LastSystemError());
         return Fail("cannot finish output file " + Quoted(m_job.output.sName) +
-                    (sReason.empty() ? std::string() : ": " + sReason));
+                        (sReason.empty() ? std::string() : ": " + sReason),
+                    k_iExitOutput);
     }
     m_target = STarget();
-    SMp3Header header;
-    m_result.iFileSampleRate =
-        ReadFirstMp3Header(m_output.TemporaryPath(), header) ? header.iSampleRate : m_result.format.iSampleRate;
+    return true;
+}
+
+// The module's file is closed: report what its ID3v1 block lost, put the
+// ID3v2 tag in front, and read what the file holds for the summary.
+bool CFileEncoder::Tag()
+{
+    const fs::path& path = m_output.TemporaryPath();
+    const STagOptions& options = *m_job.pTags;
+    if (const std::optional<SId3v1Block> block = ReadId3v1Block(path))
+    {
+        for (std::string& sLoss : Id3v1Losses(Id3v1TextsOf(m_tags), *block, !options.bId3v1Only))
+            m_result.aWarnings.push_back(std::move(sLoss));
+    }
+    if (options.bId3v1Only)
+    {
+        std::string sLeftOut;
+        const std::pair<bool, const char*> aNotInId3v1[] = {
+            {m_tags.sAlbumArtist.has_value(), "album artist"},
+            {m_tags.iTrackTotal.has_value(), "track total"},
+            {m_tags.iDisc.has_value() || m_tags.iDiscTotal.has_value(), "disc"},
+            {!m_tags.aPictures.empty(), "pictures"},
+        };
+        for (const auto& [bHave, pszField] : aNotInId3v1)
+            if (bHave)
+                sLeftOut += (sLeftOut.empty() ? "" : ", ") + std::string(pszField);
+        if (!sLeftOut.empty())
+            m_result.aWarnings.push_back("ID3v1 has no " + sLeftOut + "; left out (--id3v1-only)");
+    }
+    else if (!WriteId3v2Tag(path, m_tags, options.iId3v2Version, m_result.sError))
+    {
+        return Failed(false, k_iExitOutput);
+    }
+    m_result.sTagsWritten = options.bId3v1Only
+                                ? "ID3v1.1 block only"
+                                : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
+                                      std::to_string(m_tags.aPictures.size()) + " picture(s) and ID3v1.1 block";
+    m_result.file = ReadMp3Facts(path);
     return true;
 }
 
@@ -233,8 +306,7 @@ void CFileEncoder::Abandon()
 
 }  // namespace
 
-SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job,
-                         const std::function<void(double)>& onProgress)
+SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress)
 {
     return CFileEncoder(factory, job, onProgress).Run();
 }

@@ -1,51 +1,21 @@
 #include "EncodeOptions.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <functional>
 #include <map>
 
-#include "Language.h"
+#include <CLI/CLI.hpp>
 
-const char* const k_pszEncodeUsage =
-    "usage: di3vud-host encode INPUT... [-o OUT] [options]\n"
-    "Encodes audio files (WAV, FLAC, AIFF, Ogg, ...) to MP3 through the module.\n"
-    "INPUT - reads the audio from standard input (needs -o).\n"
-    "  -o OUT              output file (one input) or existing folder (several);\n"
-    "                      default: the input's name with .mp3, beside it.\n"
-    "                      -o - writes the MP3 to standard output: it is encoded\n"
-    "                      into a temporary file first (the encoder rewrites the\n"
-    "                      file's first frame at the end) and copied out when done\n"
-    "  -y, --overwrite     replace output files that exist\n"
-    "  -n, --no-overwrite  leave output files that exist and skip their inputs\n"
-    "                      (without either, the host asks on a terminal and\n"
-    "                      refuses to replace anything otherwise)\n"
-    "  --keep-partial      write what could be decoded of an input that ends\n"
-    "                      early or is damaged (a warning instead of a failure)\n"
-    "  -j N                encode N files at once\n"
-    "tags (default: the input file's own tags):\n"
-    "  --title T --artist A --album A --year Y --genre G --comment C --track N\n"
-    "settings for this run (default: the settings stored for the module):\n"
-    "  --quality 0-9       0 best and slowest, 9 fastest\n"
-    "  --mode stereo|joint|mono\n"
-    "  --cbr KBITS         constant bitrate: 32 40 48 56 64 80 96 112 128 160 192 224 256 320\n"
-    "  --vbr 0-9           variable bitrate of this quality level, 0 best\n"
-    "  --original --private --copyright --crc   set a frame header bit\n"
-    "  --no-original --no-private --no-copyright --no-crc   clear it\n"
-    "host:\n"
-    "  --lang L            language reported to the module (0x0407, de, fr_CA, ...)\n"
-    "  --module PATH       the module to load (default: the one beside the program)\n"
-    "Every output is written to a hidden temporary file beside it and renamed into\n"
-    "place when complete; a failed or interrupted run leaves existing files as\n"
-    "they were. Exit status: 0 done (files skipped with -n included), 1 a file\n"
-    "failed or was refused, or a wrong command line, 130 interrupted (Ctrl-C),\n"
-    "143 stopped (SIGTERM).\n";
+#include "ExitStatus.h"
+#include "Language.h"
+#include "OutputName.h"
+#include "Platform.h"
+#include "SettingsCheck.h"
+#include "TagSet.h"
 
 namespace
 {
-
-constexpr std::array k_aBitrates = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
 
 bool ParseInt(const std::string& s, int& iValue)
 {
@@ -54,29 +24,73 @@ bool ParseInt(const std::string& s, int& iValue)
     return !s.empty() && ec == std::errc() && ptr == pEnd;
 }
 
-// "--name VALUE" and "--name=VALUE"; "-o OUT", "-oOUT", "-j N", "-jN".
-struct SArgReader
-{
-    const std::vector<std::string>& args;
-    size_t i = 0;
-    std::string sError;
+// A value check: empty when the value is good (and taken), else what the
+// option wants.
+using FCheck = std::function<std::string(const std::string&)>;
 
-    bool TakeValue(const std::string& sOption, const std::optional<std::string>& sAttached, std::string& sValue)
-    {
-        if (sAttached)
-        {
-            sValue = *sAttached;
-            return true;
-        }
-        if (i + 1 >= args.size())
-        {
-            sError = "option " + sOption + " needs a value";
-            return false;
-        }
-        sValue = args[++i];
-        return true;
-    }
-};
+FCheck Range(std::optional<int32_t>& target, int iLow, int iHigh)
+{
+    return [&target, iLow, iHigh](const std::string& sValue) -> std::string {
+        int iValue = 0;
+        if (!ParseInt(sValue, iValue) || iValue < iLow || iValue > iHigh)
+            return "a number from " + std::to_string(iLow) + " to " + std::to_string(iHigh);
+        target = iValue;
+        return {};
+    };
+}
+
+// "N" or "N/TOTAL" with N from 0 to iHigh.
+FCheck NumberAndTotal(std::optional<int>& iNumber, std::optional<int>& iTotal, int iHigh)
+{
+    return [&iNumber, &iTotal, iHigh](const std::string& sValue) -> std::string {
+        const size_t iSlash = sValue.find('/');
+        int iValue = 0;
+        int iCount = 0;
+        if (!ParseInt(sValue.substr(0, iSlash), iValue) || iValue < 0 || iValue > iHigh ||
+            (iSlash != std::string::npos && (!ParseInt(sValue.substr(iSlash + 1), iCount) || iCount < 1)))
+            return "a number from 0 to " + std::to_string(iHigh) + ", or NUMBER/TOTAL";
+        iNumber = iValue;
+        if (iSlash != std::string::npos)
+            iTotal = iCount;
+        return {};
+    };
+}
+
+// An option with one value, checked when it is parsed.
+CLI::Option* AddChecked(CLI::App& command, const std::string& sNames, const std::string& sHelp, FCheck check)
+{
+    const std::string sName = sNames.substr(sNames.rfind(',') == std::string::npos ? 0 : sNames.rfind(',') + 1);
+    return command.add_option_function<std::string>(
+        sNames,
+        [check, sName](const std::string& sValue) {
+            const std::string sWant = check(sValue);
+            if (!sWant.empty())
+                throw CLI::ValidationError("option " + sName + " wants " + sWant + ", not '" + sValue + "'");
+        },
+        sHelp);
+}
+
+CLI::Option* AddText(CLI::App& command, const std::string& sNames, const std::string& sHelp,
+                     std::optional<std::string>& target)
+{
+    return command.add_option_function<std::string>(
+        sNames, [&target](const std::string& sValue) { target = sValue; }, sHelp);
+}
+
+// --NAME sets a frame header bit, --no-NAME clears it.
+void AddBit(CLI::App& command, const std::string& sName, const std::string& sHelp, std::optional<int32_t>& target)
+{
+    command
+        .add_flag_callback(
+            "--" + sName, [&target] { target = 1; }, "set the " + sHelp)
+        ->group("Settings for this run")
+        ->disable_flag_override();
+    command
+        .add_flag_callback(
+            "--no-" + sName, [&target] { target = 0; }, "clear the " + sHelp)
+        ->group("Settings for this run")
+        ->disable_flag_override();
+}
 
 }  // namespace
 
@@ -106,182 +120,191 @@ void SSettingOptions::ApplyTo(SMp3EncSet& settings) const
         settings.bWriteCRC = *bWriteCRC;
 }
 
-bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError)
+void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
 {
-    SArgReader reader{args};
     STagOptions& tags = options.tags;
     SSettingOptions& settings = options.settings;
+    command.add_option("inputs", options.aInputs, "audio files (WAV, FLAC, AIFF, Ogg, ...); - reads standard input")
+        ->required()
+        ->type_name("INPUT...");
 
-    const std::map<std::string, std::optional<std::string>*> textOptions = {
-        {"--title", &tags.sTitle}, {"--artist", &tags.sArtist},    {"--album", &tags.sAlbum},
-        {"--year", &tags.sYear},   {"--genre", &tags.sGenre},      {"--comment", &tags.sComment},
-        {"-o", &options.sOutput},  {"--output", &options.sOutput}, {"--module", &options.sModule},
-    };
-    const std::map<std::string, std::pair<std::optional<int32_t>*, int32_t>> flagOptions = {
-        {"--original", {&settings.bOriginal, 1}},   {"--no-original", {&settings.bOriginal, 0}},
-        {"--private", {&settings.bPrivate, 1}},     {"--no-private", {&settings.bPrivate, 0}},
-        {"--copyright", {&settings.bCopyright, 1}}, {"--no-copyright", {&settings.bCopyright, 0}},
-        {"--crc", {&settings.bWriteCRC, 1}},        {"--no-crc", {&settings.bWriteCRC, 0}},
-    };
-    // Options of the host's own that take no value.
-    bool bOverwrite = false;
-    bool bNoOverwrite = false;
-    const std::map<std::string, bool*> switchOptions = {
-        {"-y", &bOverwrite},
-        {"--overwrite", &bOverwrite},
-        {"-n", &bNoOverwrite},
-        {"--no-overwrite", &bNoOverwrite},
-        {"--keep-partial", &options.bKeepPartial},
-    };
-    // Numeric options with their checks; each returns an empty text when the value is good.
-    using FCheck = std::function<std::string(const std::string&)>;
-    const auto Range = [](std::optional<int32_t>& target, int iLow, int iHigh) {
-        return [&target, iLow, iHigh](const std::string& sValue) -> std::string {
-            int iValue = 0;
-            if (!ParseInt(sValue, iValue) || iValue < iLow || iValue > iHigh)
-                return "a number from " + std::to_string(iLow) + " to " + std::to_string(iHigh);
-            target = iValue;
-            return {};
-        };
-    };
-    std::optional<int32_t> iTrack;
-    std::optional<int32_t> iJobs;
-    const std::map<std::string, FCheck> valueOptions = {
-        {"--quality", Range(settings.iQuality, 0, 9)},
-        {"--vbr", Range(settings.iVBR, 0, 9)},
-        {"--track", Range(iTrack, 0, 255)},
-        {"-j", Range(iJobs, 1, 256)},
-        {"--jobs", Range(iJobs, 1, 256)},
-        {"--cbr",
-         [&](const std::string& sValue) -> std::string {
-             int iValue = 0;
-             if (!ParseInt(sValue, iValue) ||
-                 std::find(k_aBitrates.begin(), k_aBitrates.end(), iValue) == k_aBitrates.end())
-                 return "one of 32 40 48 56 64 80 96 112 128 160 192 224 256 320";
-             settings.iCBR = iValue;
-             return {};
-         }},
-        {"--mode",
-         [&](const std::string& sValue) -> std::string {
-             static const std::map<std::string, int32_t> k_modes = {{"stereo", 0}, {"joint", 1}, {"mono", 3}};
-             const auto it = k_modes.find(sValue);
-             if (it == k_modes.end())
-                 return "stereo, joint or mono";
-             settings.iChannelMode = it->second;
-             return {};
-         }},
-        {"--lang",
-         [&](const std::string& sValue) -> std::string {
-             uint16_t wLangId = 0;
-             if (!ParseLanguageOption(sValue, wLangId))
-                 return "a Windows language identifier such as 0x0407 or a language such as de or fr_CA";
-             options.wLanguageId = wLangId;
-             return {};
-         }},
-    };
+    const std::string sOutputs = "Output";
+    AddText(command, "-o,--output",
+            "output file (one input) or existing folder (several); default: the input's name with .mp3 beside it; - "
+            "writes standard output",
+            options.sOutput)
+        ->type_name("OUT")
+        ->group(sOutputs);
+    auto* pYes = command.add_flag("-y,--overwrite", options.bOverwrite, "replace output files that exist")
+                     ->group(sOutputs)
+                     ->disable_flag_override();
+    command
+        .add_flag("-n,--no-overwrite", options.bNoOverwrite,
+                  "leave output files that exist and skip their inputs (without -y or -n the host asks on a "
+                  "terminal and refuses otherwise)")
+        ->group(sOutputs)
+        ->disable_flag_override()
+        ->excludes(pYes);
+    command
+        .add_flag("--keep-partial", options.bKeepPartial,
+                  "write what could be decoded of an input that ends early or is damaged")
+        ->group(sOutputs)
+        ->disable_flag_override();
+    AddChecked(command, "-j,--jobs", "encode N files at once", Range(options.iJobs, 1, 256))
+        ->type_name("N")
+        ->group(sOutputs);
+    command
+        .add_flag("-r,--recursive", options.bRecursive,
+                  "folders as inputs: their audio files, in subfolders too, mirrored under -o DIR (or beside "
+                  "each file); other files are skipped and counted")
+        ->group(sOutputs)
+        ->disable_flag_override();
+    AddChecked(command, "--name",
+               "the output's name from tags, such as '{track:02} {title}' ({title} {artist} {album} {albumartist} "
+               "{year} {genre} {track} {disc} {name}); characters no file system takes become _",
+               [&options](const std::string& sValue) -> std::string {
+                   std::string sName;
+                   std::string sError;
+                   if (!ExpandNamePattern(sValue, STagSet(), "name", sName, sError))
+                       return "a pattern of tag fields: " + sError;
+                   options.sNamePattern = sValue;
+                   return {};
+               })
+        ->type_name("PATTERN")
+        ->group(sOutputs);
+    command.add_flag("--dry-run", options.bDryRun, "list what would be written and write nothing")
+        ->group(sOutputs)
+        ->disable_flag_override();
 
-    bool bOptionsEnd = false;
-    for (reader.i = 0; reader.i < args.size(); ++reader.i)
-    {
-        const std::string& sArg = args[reader.i];
-        if (bOptionsEnd || sArg.size() < 2 || sArg[0] != '-')
-        {
-            options.aInputs.push_back(sArg);
-            continue;
-        }
-        if (sArg == "--")
-        {
-            bOptionsEnd = true;
-            continue;
-        }
-        if (sArg == "-h" || sArg == "--help")
-        {
-            options.bHelp = true;
-            continue;
-        }
-        std::string sName = sArg;
-        std::optional<std::string> sAttached;
-        if (sArg.rfind("--", 0) == 0)
-        {
-            const size_t eq = sArg.find('=');
-            if (eq != std::string::npos)
-            {
-                sName = sArg.substr(0, eq);
-                sAttached = sArg.substr(eq + 1);
-            }
-        }
-        else if (sArg.size() > 2)
-        {
-            sName = sArg.substr(0, 2);
-            sAttached = sArg.substr(2);
-        }
+    const std::string sTags = "Tags (default: the input's own, with its pictures)";
+    AddText(command, "--title", "title", tags.sTitle)->type_name("TEXT")->group(sTags);
+    AddText(command, "--artist", "artist", tags.sArtist)->type_name("TEXT")->group(sTags);
+    AddText(command, "--album", "album", tags.sAlbum)->type_name("TEXT")->group(sTags);
+    AddText(command, "--album-artist", "album artist", tags.sAlbumArtist)->type_name("TEXT")->group(sTags);
+    AddText(command, "--genre", "genre (the ID3v2 tag keeps the text; ID3v1 takes its list's genre)", tags.sGenre)
+        ->type_name("TEXT")
+        ->group(sTags);
+    AddText(command, "--comment", "comment; an empty one leaves out the input's own", tags.sComment)
+        ->type_name("TEXT")
+        ->group(sTags);
+    AddChecked(command, "--year", "a year of 0 to 9999, or a date such as 2024-05-01",
+               [&tags](const std::string& sValue) -> std::string {
+                   if (!YearOfDate(sValue))
+                       return "a year from 0 to 9999 or a date that begins with one";
+                   tags.sYear = sValue;
+                   return {};
+               })
+        ->type_name("YEAR")
+        ->group(sTags);
+    AddChecked(command, "--track", "track number 1-255 (0: none) and the number of tracks",
+               NumberAndTotal(tags.iTrack, tags.iTrackTotal, 255))
+        ->type_name("N[/TOTAL]")
+        ->group(sTags);
+    AddChecked(command, "--disc", "disc number and the number of discs",
+               NumberAndTotal(tags.iDisc, tags.iDiscTotal, 999))
+        ->type_name("N[/TOTAL]")
+        ->group(sTags);
+    AddChecked(command, "--cover", "a JPEG or PNG image as the front cover, in place of the input's pictures",
+               [&tags](const std::string& sValue) -> std::string {
+                   if (sValue.empty())
+                       return "an image file";
+                   tags.cover = PathFromUtf8(sValue);
+                   return {};
+               })
+        ->type_name("FILE")
+        ->group(sTags);
+    AddChecked(command, "--id3v2-version",
+               "the ID3v2 tag in front: 4 (default) or 3 for older players, car stereos and Windows Explorer",
+               [&tags](const std::string& sValue) -> std::string {
+                   if (sValue != "3" && sValue != "4")
+                       return "3 or 4";
+                   tags.iId3v2Version = sValue[0] - '0';
+                   return {};
+               })
+        ->type_name("4|3")
+        ->group(sTags);
+    command
+        .add_flag("--id3v1-only", tags.bId3v1Only,
+                  "no ID3v2 tag: only the module's ID3v1.1 block (a warning names each text it cuts or changes)")
+        ->group(sTags)
+        ->disable_flag_override();
 
-        if (const auto it = switchOptions.find(sName); it != switchOptions.end())
-        {
-            if (sAttached)
-            {
-                sError = "option " + sName + " takes no value";
-                return false;
-            }
-            *it->second = true;
-            continue;
-        }
-        if (const auto it = flagOptions.find(sName); it != flagOptions.end())
-        {
-            if (sAttached)
-            {
-                sError = "option " + sName + " takes no value";
-                return false;
-            }
-            *it->second.first = it->second.second;
-            continue;
-        }
-        std::string sValue;
-        if (const auto it = textOptions.find(sName); it != textOptions.end())
-        {
-            if (!reader.TakeValue(sName, sAttached, sValue))
-            {
-                sError = reader.sError;
-                return false;
-            }
-            *it->second = sValue;
-            continue;
-        }
-        if (const auto it = valueOptions.find(sName); it != valueOptions.end())
-        {
-            if (!reader.TakeValue(sName, sAttached, sValue))
-            {
-                sError = reader.sError;
-                return false;
-            }
-            const std::string sWant = it->second(sValue);
-            if (!sWant.empty())
-            {
-                sError = "option " + sName + " wants " + sWant + ", not '" + sValue + "'";
-                return false;
-            }
-            continue;
-        }
-        sError = "unknown option '" + sArg + "' (try di3vud-host encode --help)";
-        return false;
-    }
-    if (bOverwrite && bNoOverwrite)
-    {
-        sError = "options -y (--overwrite) and -n (--no-overwrite) exclude each other";
-        return false;
-    }
-    if (bOverwrite)
+    const std::string sSettings = "Settings for this run";
+    AddChecked(command, "--quality", "0 best and slowest ... 9 fastest", Range(settings.iQuality, 0, 9))
+        ->type_name("0-9")
+        ->group(sSettings);
+    AddChecked(command, "--mode", "channel mode (default: the stored one; mono for a mono input)",
+               [&settings](const std::string& sValue) -> std::string {
+                   static const std::map<std::string, int32_t> k_modes = {{"stereo", 0}, {"joint", 1}, {"mono", 3}};
+                   const auto it = k_modes.find(sValue);
+                   if (it == k_modes.end())
+                       return "stereo, joint or mono";
+                   settings.iChannelMode = it->second;
+                   return {};
+               })
+        ->type_name("stereo|joint|mono")
+        ->group(sSettings);
+    auto* pCBR = AddChecked(command, "--cbr", "constant bitrate: 32 40 48 56 64 80 96 112 128 160 192 224 256 320",
+                            [&settings](const std::string& sValue) -> std::string {
+                                int iValue = 0;
+                                if (!ParseInt(sValue, iValue) || !IsMp3Bitrate(iValue))
+                                    return "one of 32 40 48 56 64 80 96 112 128 160 192 224 256 320";
+                                settings.iCBR = iValue;
+                                return {};
+                            })
+                     ->type_name("KBITS")
+                     ->group(sSettings);
+    AddChecked(command, "--vbr", "variable bitrate of this quality level, 0 best", Range(settings.iVBR, 0, 9))
+        ->type_name("0-9")
+        ->group(sSettings)
+        ->excludes(pCBR);
+    AddBit(command, "original", "original bit", settings.bOriginal);
+    AddBit(command, "private", "private bit", settings.bPrivate);
+    AddBit(command, "copyright", "copyright bit", settings.bCopyright);
+    AddBit(command, "crc", "CRC protection", settings.bWriteCRC);
+
+    const std::string sHost = "Host";
+    AddChecked(command, "--lang", "language reported to the module (0x0407, de, fr_CA, ...)",
+               [&options](const std::string& sValue) -> std::string {
+                   uint16_t wLangId = 0;
+                   if (!ParseLanguageOption(sValue, wLangId))
+                       return "a Windows language identifier such as 0x0407 or a language such as de or fr_CA";
+                   options.wLanguageId = wLangId;
+                   return {};
+               })
+        ->type_name("L")
+        ->group(sHost);
+    AddText(command, "--module", "the module to load (default: the one installed with the program)", options.sModule)
+        ->type_name("PATH")
+        ->group(sHost);
+    command.footer(std::string("Every output is written to a hidden temporary file beside it and renamed into place "
+                               "when complete; a failed or interrupted run leaves existing files as they were.\n") +
+                   k_pszExitStatuses);
+}
+
+void FinishEncodeOptions(SEncodeOptions& options)
+{
+    if (options.bOverwrite)
         options.eOverwrite = EOverwrite::always;
-    if (bNoOverwrite)
+    if (options.bNoOverwrite)
         options.eOverwrite = EOverwrite::never;
-    if (settings.iCBR && settings.iVBR)
+}
+
+bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError)
+{
+    CLI::App command("di3vud-host encode", "encode");
+    command.allow_windows_style_options(false);
+    AddEncodeOptions(command, options);
+    std::vector<std::string> aReversed(args.rbegin(), args.rend());
+    try
     {
-        sError = "options --cbr and --vbr exclude each other";
+        command.parse(aReversed);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        sError = e.what();
         return false;
     }
-    if (iTrack)
-        tags.iTrack = *iTrack;
-    if (iJobs)
-        options.iJobs = *iJobs;
+    FinishEncodeOptions(options);
     return true;
 }

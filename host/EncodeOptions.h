@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,20 @@ struct STagOptions
     std::optional<std::string> sTitle;
     std::optional<std::string> sArtist;
     std::optional<std::string> sAlbum;
-    std::optional<std::string> sYear;
+    std::optional<std::string> sAlbumArtist;
+    std::optional<std::string> sYear;  // a year of 0 ... 9999, or a date that begins with one
     std::optional<std::string> sGenre;
     std::optional<std::string> sComment;
     // The track number as a player shows it: 1 ... 255, or 0 for none.
     std::optional<int> iTrack;
+    std::optional<int> iTrackTotal;
+    std::optional<int> iDisc;
+    std::optional<int> iDiscTotal;
+    // A JPEG or PNG image for the front cover, in place of the input's pictures.
+    std::filesystem::path cover;
+    // Leaves the module's file as it is: no ID3v2 tag, only its ID3v1.1 block.
+    bool bId3v1Only = false;
+    int iId3v2Version = 4;  // or 3
 };
 
 // Settings for this run; an absent one keeps the factory's stored setting.
@@ -57,13 +67,32 @@ struct SEncodeOptions
     bool bKeepPartial = false;
     STagOptions tags;
     SSettingOptions settings;
-    int iJobs = 1;
+    std::optional<int32_t> iJobs;
     std::optional<uint16_t> wLanguageId;
     std::optional<std::string> sModule;
-    bool bHelp = false;
+    // -r: folders as inputs, their audio files mirrored under -o DIR.
+    bool bRecursive = false;
+    // Each input's place under its folder given with -r (parallel to aInputs).
+    std::vector<std::filesystem::path> aRelativeDirs;
+    // --name: the output's name from tag fields, "{track:02} {title}".
+    std::optional<std::string> sNamePattern;
+    // --dry-run: list what would be written, write nothing.
+    bool bDryRun = false;
+    bool bOverwrite = false;    // -y
+    bool bNoOverwrite = false;  // -n
 };
 
-// False with a one-line reason for an unknown option, a missing or bad value.
-bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError);
+namespace CLI
+{
+class App;
+}
 
-extern const char* const k_pszEncodeUsage;
+// The options of `encode` on a CLI11 command (the parse checks every value
+// and refuses -y with -n, --cbr with --vbr); FinishEncodeOptions after the
+// parse joins what belongs together.
+void AddEncodeOptions(CLI::App& command, SEncodeOptions& options);
+void FinishEncodeOptions(SEncodeOptions& options);
+
+// The encode command's arguments alone (for tests): false with a one-line
+// reason for an unknown option, a missing or bad value.
+bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError);

@@ -29,26 +29,24 @@ void PrintComponent(int32_t iIndex, IAudioComponent* pComponent)
 
 }  // namespace
 
-int RunInfoCommand(const std::vector<std::string>& args)
+int RunInfoCommand(const std::string& sModule, const SGlobalOptions&)
 {
-    if (args.size() > 1)
-        return Fail("usage: di3vud-host info [MODULE]");
-    const std::string sPath = args.empty() ? DefaultModulePath() : args[0];
+    const std::string sPath = sModule.empty() ? DefaultModulePath() : sModule;
 
     CModule module;
     std::string sError;
     if (!module.Load(sPath, sError))
-        return Fail(sError);
+        return Fail(sError, k_iExitModule);
     std::printf("module: %s\n", sPath.c_str());
     std::printf("ready to finish after load: %d\n", module.ReadyToFinish());
     {
         TComPtr<IUnknown> pPrimary;
         if (!module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
-            return Fail("module '" + sPath + "' handed out no primary object");
+            return Fail("module '" + sPath + "' handed out no primary object", k_iExitModule);
         auto pDescription = TComPtr<IAudioComponentW>::Query(pPrimary.Get(), IID_IAudioComponentW);
         auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary.Get(), IID_IComponentEnum);
         if (!pDescription || !pEnum)
-            return Fail("module '" + sPath + "': primary object lacks its component interfaces");
+            return Fail("module '" + sPath + "': primary object lacks its component interfaces", k_iExitModule);
         std::printf("primary object: type %d, name \"%s\" (wide \"%s\")\n", pDescription->GetType(),
                     pDescription->GetName(), Utf8FromWide(pDescription->GetNameW()).c_str());
         const int32_t nComponents = pEnum->GetCount();
@@ -57,7 +55,7 @@ int RunInfoCommand(const std::vector<std::string>& args)
         {
             TComPtr<IAudioComponent> pComponent;
             if (!pEnum->GetComponent(i, pComponent.Put()) || !pComponent)
-                return Fail("module '" + sPath + "': component " + std::to_string(i) + " is missing");
+                return Fail("module '" + sPath + "': component " + std::to_string(i) + " is missing", k_iExitModule);
             PrintComponent(i, pComponent.Get());
         }
         std::printf("ready to finish while holding references: %d\n", module.ReadyToFinish());

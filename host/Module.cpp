@@ -111,6 +111,13 @@ std::string DefaultModulePath()
     const size_t slash = sExe.find_last_of('/');
 #endif
     const std::string sDir = slash == std::string::npos ? std::string() : sExe.substr(0, slash + 1);
+#ifdef WX_MODULE_DIR_FROM_BIN
+    // Installed: the program in bin, the module in its own folder under lib;
+    // in a build tree both sit side by side.
+    const std::string sInstalled = sDir + WX_MODULE_DIR_FROM_BIN "/" WX_MODULE_FILE_NAME;
+    if (access(sInstalled.c_str(), F_OK) == 0)
+        return sInstalled;
+#endif
     return sDir + WX_MODULE_FILE_NAME;
 }
 

@@ -1,20 +1,34 @@
 #include "Progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 CProgressDisplay::CProgressDisplay(std::FILE* pStream, bool bEnabled, int iColumns)
     : m_pStream(pStream), m_bEnabled(bEnabled), m_iColumns(iColumns)
 {
 }
 
-std::string CProgressDisplay::FormatLine(const std::string& sLabel, int iPermille, const char* pszState, int iColumns)
+std::string CProgressDisplay::FormatLine(const std::string& sLabel, int iPermille, const char* pszState, int iColumns,
+                                         double dSpeed, double dSecondsLeft)
 {
     const int iWidth = std::max(iColumns - 1, 20);
-    char szTail[32];
+    char szTail[64];
     if (pszState != nullptr)
+    {
         std::snprintf(szTail, sizeof szTail, " %s", pszState);
+    }
     else
-        std::snprintf(szTail, sizeof szTail, " %3d%%", std::clamp(iPermille, 0, 1000) / 10);
+    {
+        int n = std::snprintf(szTail, sizeof szTail, " %3d%%", std::clamp(iPermille, 0, 1000) / 10);
+        if (dSpeed > 0.0)
+            n += std::snprintf(szTail + n, sizeof szTail - static_cast<size_t>(n), " %5.1fx", std::min(dSpeed, 9999.9));
+        if (dSecondsLeft >= 0.0)
+        {
+            const long long nLeft = std::llround(std::min(dSecondsLeft, 359999.0));
+            std::snprintf(szTail + n, sizeof szTail - static_cast<size_t>(n), " %lld:%02lld left", nLeft / 60,
+                          nLeft % 60);
+        }
+    }
     const int iTail = static_cast<int>(std::char_traits<char>::length(szTail));
     // Label, a bar of at least 10 cells, the tail.
     const int iBar = std::clamp(iWidth / 3, 10, 40);
@@ -45,7 +59,7 @@ std::string CProgressDisplay::FormatLine(const std::string& sLabel, int iPermill
 int CProgressDisplay::Begin(const std::string& sLabel)
 {
     std::lock_guard lock(m_mutex);
-    m_aLines.push_back({sLabel, 0, nullptr});
+    m_aLines.push_back({sLabel, 0, nullptr, std::chrono::steady_clock::now()});
     if (m_bEnabled)
     {
         std::fprintf(m_pStream, "%s\n", FormatLine(sLabel, 0, nullptr, m_iColumns).c_str());
@@ -54,7 +68,7 @@ int CProgressDisplay::Begin(const std::string& sLabel)
     return static_cast<int>(m_aLines.size() - 1);
 }
 
-void CProgressDisplay::Update(int iLine, double fFraction)
+void CProgressDisplay::Update(int iLine, double fFraction, double dAudioSeconds)
 {
     std::lock_guard lock(m_mutex);
     SLine& line = m_aLines.at(static_cast<size_t>(iLine));
@@ -62,6 +76,12 @@ void CProgressDisplay::Update(int iLine, double fFraction)
     if (iPermille == line.iPermille || line.pszState != nullptr)
         return;
     line.iPermille = iPermille;
+    const double dElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - line.start).count();
+    if (dElapsed > 0.0 && fFraction > 0.0)
+    {
+        line.dSpeed = dAudioSeconds / dElapsed;
+        line.dSecondsLeft = dElapsed * (1.0 - std::min(fFraction, 1.0)) / fFraction;
+    }
     Draw(static_cast<size_t>(iLine));
 }
 
@@ -82,7 +102,9 @@ void CProgressDisplay::Draw(size_t iLine)
     const SLine& line = m_aLines[iLine];
     // The cursor waits below the last line: go up to the line, redraw it, come back.
     const size_t nUp = m_aLines.size() - iLine;
-    std::fprintf(m_pStream, "\x1b[%zuA\r%s\x1b[K\x1b[%zuB\r", nUp,
-                 FormatLine(line.sLabel, line.iPermille, line.pszState, m_iColumns).c_str(), nUp);
+    std::fprintf(
+        m_pStream, "\x1b[%zuA\r%s\x1b[K\x1b[%zuB\r", nUp,
+        FormatLine(line.sLabel, line.iPermille, line.pszState, m_iColumns, line.dSpeed, line.dSecondsLeft).c_str(),
+        nUp);
     std::fflush(m_pStream);
 }

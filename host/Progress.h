@@ -1,9 +1,11 @@
 // Progress of the files being encoded, on a terminal: one line per file,
-// redrawn in place while it is encoded. Lines appear in the order the files
+// redrawn in place while it is encoded, with the part done, the speed (times
+// real time) and the time left. Lines appear in the order the files
 // start; several files may be in progress at once. Does nothing when
 // disabled (the stream is no terminal).
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -17,13 +19,15 @@ public:
     bool Enabled() const { return m_bEnabled; }
     // Adds a line for a file and returns its number.
     int Begin(const std::string& sLabel);
-    // fFraction: 0 ... 1 of the file done.
-    void Update(int iLine, double fFraction);
+    // fFraction: 0 ... 1 of the file done; dAudioSeconds: the audio done.
+    void Update(int iLine, double fFraction, double dAudioSeconds = 0.0);
     void End(int iLine, bool bSucceeded);
 
     // The text of one line, fitted into iColumns (without the final column,
-    // which some terminals wrap on).
-    static std::string FormatLine(const std::string& sLabel, int iPermille, const char* pszState, int iColumns);
+    // which some terminals wrap on). dSpeed: audio seconds per second, 0 for
+    // none yet; dSecondsLeft below 0 for none yet.
+    static std::string FormatLine(const std::string& sLabel, int iPermille, const char* pszState, int iColumns,
+                                  double dSpeed = 0.0, double dSecondsLeft = -1.0);
 
 private:
     struct SLine
@@ -31,6 +35,9 @@ private:
         std::string sLabel;
         int iPermille = -1;
         const char* pszState = nullptr;
+        std::chrono::steady_clock::time_point start;
+        double dSpeed = 0.0;
+        double dSecondsLeft = -1.0;
     };
     void Draw(size_t iLine);
 

@@ -4,7 +4,10 @@
 #include <system_error>
 
 #include "Platform.h"
+#include "OutputName.h"
 #include "SafeOutputSignals.h"
+#include "TagReader.h"
+#include "Tags.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -66,6 +69,25 @@ bool IsReadOnly(const fs::path& path)
 #endif
 }
 
+// The output's file name: the input's name with .mp3, or the --name pattern
+// filled from the input's tags under the tag options.
+bool OutputFileName(const SEncodeOptions& options, const fs::path& input, fs::path& name, std::string& sError)
+{
+    const std::string sStem = Utf8FromPath(input.stem());
+    if (!options.sNamePattern)
+    {
+        name = PathFromUtf8(sStem + ".mp3");
+        return true;
+    }
+    STagSet tags = ReadFileTags(input);
+    tags.Override(TagsOfOptions(options.tags));
+    std::string sName;
+    if (!ExpandNamePattern(*options.sNamePattern, tags, sStem, sName, sError))
+        return false;
+    name = PathFromUtf8(SafeFileName(sName, sStem) + ".mp3");
+    return true;
+}
+
 }  // namespace
 
 bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, std::string& sError)
@@ -78,7 +100,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         const fs::path out = PathFromUtf8(*options.sOutput);
         const bool bNamedAsFolder =
             !options.sOutput->empty() && (options.sOutput->back() == '/' || options.sOutput->back() == '\\');
-        if (options.aInputs.size() > 1 || bNamedAsFolder || fs::is_directory(out, ec))
+        if (options.aInputs.size() > 1 || bNamedAsFolder || options.bRecursive || fs::is_directory(out, ec))
         {
             if (!fs::is_directory(out, ec))
             {
@@ -99,8 +121,9 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         return false;
     }
 
-    for (const std::string& sInput : options.aInputs)
+    for (size_t iInput = 0; iInput < options.aInputs.size(); ++iInput)
     {
+        const std::string& sInput = options.aInputs[iInput];
         SEncodeJob job;
         job.pTags = &options.tags;
         job.pSettings = &options.settings;
@@ -133,12 +156,30 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         else
         {
             fs::path shown;
+            fs::path name;
+            if (!OutputFileName(options, job.input, name, sError))
+                return false;
             if (folder)
-                shown = *folder / job.input.filename().replace_extension(".mp3");
+            {
+                // A file of a folder given with -r keeps its place in the tree.
+                const fs::path relativeDir =
+                    iInput < options.aRelativeDirs.size() ? options.aRelativeDirs[iInput] : fs::path();
+                shown = *folder / relativeDir / name;
+                job.bMakeFolder = !relativeDir.empty() && relativeDir != ".";
+            }
             else if (options.sOutput)
+            {
                 shown = PathFromUtf8(*options.sOutput);
-            else
+            }
+            else if (!options.sNamePattern)
+            {
+                // Beside the input, written the way the user wrote the input.
                 shown = fs::path(job.input).replace_extension(".mp3");
+            }
+            else
+            {
+                shown = job.input.parent_path() / name;
+            }
             job.output.sName = Utf8FromPath(shown);
             Classify(job.output, shown, sRefusal);
         }

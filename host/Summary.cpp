@@ -33,17 +33,19 @@ std::string FormatSize(uintmax_t nBytes)
 
 std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& result)
 {
-    const SMp3EncSet& s = result.settings;
-    const std::string sBitrate =
-        s.eBitrateMode == 0 ? "CBR " + std::to_string(s.iCBR) + " kbit/s" : "VBR level " + std::to_string(s.iVBR);
-    const char* const apszModes[] = {"stereo", "joint stereo", "dual channel", "mono"};
-    const std::string sMode =
-        s.ChannelMode >= 0 && s.ChannelMode <= 3 ? apszModes[s.ChannelMode] : "mode " + std::to_string(s.ChannelMode);
     const double dSeconds =
         result.format.iSampleRate > 0 ? static_cast<double>(result.nFrames) / result.format.iSampleRate : 0.0;
-    const int iRate = result.iFileSampleRate > 0 ? result.iFileSampleRate : result.format.iSampleRate;
-    std::string sLine =
-        sOutputName + ": " + FormatDuration(dSeconds) + ", " + sBitrate + ", " + std::to_string(iRate) + " Hz " + sMode;
+    std::string sLine = sOutputName + ": " + FormatDuration(dSeconds);
+    if (result.file)
+    {
+        const SMp3Facts& file = *result.file;
+        char szRate[32];
+        std::snprintf(szRate, sizeof szRate, "%.0f", file.dAverageKbps);
+        const char* const apszModes[] = {"stereo", "joint stereo", "dual channel", "mono"};
+        sLine += (file.bVariable ? ", VBR " + std::string(szRate) + " kbit/s average"
+                                 : ", CBR " + std::to_string(file.first.iBitrate) + " kbit/s") +
+                 ", " + std::to_string(file.first.iSampleRate) + " Hz " + apszModes[file.first.iChannelMode & 3];
+    }
     if (result.nBytes)
         sLine += ", " + FormatSize(*result.nBytes);
     return sLine;

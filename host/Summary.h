@@ -9,8 +9,9 @@
 
 #include "EncodeJob.h"
 
-// "example.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB"; without
-// the size for an output that is no file.
+// "example.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB" or
+// "... VBR 187 kbit/s average, ...", as the written file's first frame and
+// Info frame tell it; without the size for an output that is no file.
 std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& result);
 
 // Where the summaries go: standard output when that is a terminal and none

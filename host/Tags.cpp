@@ -1,51 +1,106 @@
 #include "Tags.h"
 
-#include <optional>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 
-#include <sndfile.h>
-
+#include "GenreSpelling.h"
+#include "Id3v2Writer.h"
+#include "Platform.h"
 #include "Text.h"
 
 int TrackOfText(const std::string& s)
 {
-    int iTrack = 0;
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && iTrack <= 255; ++i)
-        iTrack = iTrack * 10 + (s[i] - '0');
-    return iTrack <= 255 ? iTrack : 0;
+    const std::optional<int> iTrack = NumberAndTotalOfText(s).first;
+    return iTrack && *iTrack <= 255 ? *iTrack : 0;
 }
 
-bool WriteTags(STarget& target, const STagOptions& tags, const CSoundFile& input, std::string& sError)
+STagSet TagsOfOptions(const STagOptions& options)
 {
-    const auto Text = [&](const std::optional<std::string>& sOption, int iStrType) {
-        return sOption ? std::optional<std::string>(*sOption) : [&]() -> std::optional<std::string> {
-            std::string s = input.Tag(iStrType);
-            return s.empty() ? std::nullopt : std::optional<std::string>(s);
-        }();
-    };
+    STagSet tags;
+    tags.sTitle = options.sTitle;
+    tags.sArtist = options.sArtist;
+    tags.sAlbum = options.sAlbum;
+    tags.sAlbumArtist = options.sAlbumArtist;
+    tags.sDate = options.sYear;
+    tags.sGenre = options.sGenre;
+    tags.sComment = options.sComment;
+    tags.iTrack = options.iTrack;
+    tags.iTrackTotal = options.iTrackTotal;
+    tags.iDisc = options.iDisc;
+    tags.iDiscTotal = options.iDiscTotal;
+    return tags;
+}
+
+bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError)
+{
+    tags = input;
+    tags.Override(TagsOfOptions(options));
+    if (options.cover.empty())
+        return true;
+    std::ifstream in(options.cover, std::ios::binary);
+    if (!in)
+    {
+        sError = "cannot read the cover '" + Utf8FromPath(options.cover) + "'";
+        return false;
+    }
+    SPicture picture;
+    picture.aData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    picture.sMimeType = PictureMimeType(picture.aData);
+    if (picture.sMimeType.empty())
+    {
+        sError = "the cover '" + Utf8FromPath(options.cover) + "' is no JPEG or PNG image";
+        return false;
+    }
+    tags.aPictures = {picture};
+    return true;
+}
+
+std::string GenreForModule(const std::string& sGenre)
+{
+    const std::optional<int> iGenre = Id3v1GenreNumber(sGenre);
+    return iGenre ? std::to_string(*iGenre) : sGenre;
+}
+
+SId3v1Texts Id3v1TextsOf(const STagSet& tags)
+{
+    SId3v1Texts texts;
+    texts.sTitle = tags.sTitle.value_or("");
+    texts.sArtist = tags.sArtist.value_or("");
+    texts.sAlbum = tags.sAlbum.value_or("");
+    if (tags.sDate)
+        if (const std::optional<int> iYear = YearOfDate(*tags.sDate))
+            texts.sYear = std::to_string(*iYear);
+    texts.sComment = tags.sComment.value_or("");
+    texts.sGenre = tags.sGenre.value_or("");
+    return texts;
+}
+
+bool WriteTags(STarget& target, const STagSet& tags, std::string& sError)
+{
+    const SId3v1Texts texts = Id3v1TextsOf(tags);
     using FSetter = void (WXCALL IInfoWriterW::*)(const WXCHAR*);
-    const std::tuple<const std::optional<std::string>&, int, FSetter> aFields[] = {
-        {tags.sTitle, SF_STR_TITLE, &IInfoWriterW::SetTitleW}, {tags.sArtist, SF_STR_ARTIST, &IInfoWriterW::SetArtistW},
-        {tags.sAlbum, SF_STR_ALBUM, &IInfoWriterW::SetAlbumW}, {tags.sYear, SF_STR_DATE, &IInfoWriterW::SetYearW},
-        {tags.sGenre, SF_STR_GENRE, &IInfoWriterW::SetGenreW},
+    const std::pair<std::string, FSetter> aFields[] = {
+        {texts.sTitle, &IInfoWriterW::SetTitleW},
+        {texts.sArtist, &IInfoWriterW::SetArtistW},
+        {texts.sAlbum, &IInfoWriterW::SetAlbumW},
+        {texts.sYear, &IInfoWriterW::SetYearW},
+        {texts.sGenre.empty() ? std::string() : GenreForModule(texts.sGenre), &IInfoWriterW::SetGenreW},
     };
-    for (const auto& [sOption, iStrType, pfnSet] : aFields)
-        if (const auto s = Text(sOption, iStrType))
-            (target.pInfo.Get()->*pfnSet)(WideFromUtf8(*s).c_str());
-    if (const auto s = Text(tags.sComment, SF_STR_COMMENT))
-        target.pComment->SetCommentW(WideFromUtf8(*s).c_str());
+    for (const auto& [sText, pfnSet] : aFields)
+        if (!sText.empty())
+            (target.pInfo.Get()->*pfnSet)(WideFromUtf8(sText).c_str());
+    if (!texts.sComment.empty())
+        target.pComment->SetCommentW(WideFromUtf8(texts.sComment).c_str());
 
     // The module keeps track numbers counted from 0 (its track byte holds the
-    // number plus 1); players show that byte. The user counts from 1.
-    const int iTrack = tags.iTrack ? *tags.iTrack : TrackOfText(input.Tag(SF_STR_TRACKNUMBER));
-    if (tags.iTrack || iTrack > 0)
+    // number plus 1); players show that byte. The user counts from 1, and
+    // track 0 clears the number.
+    if (tags.iTrack)
     {
-        if (!target.pTrack->SetTrackNumber(iTrack - 1))
+        if (*tags.iTrack > 255 || !target.pTrack->SetTrackNumber(*tags.iTrack - 1))
         {
-            sError = "the module refused track number " + std::to_string(iTrack);
+            sError = "the module refused track number " + std::to_string(*tags.iTrack);
             return false;
         }
     }

@@ -1,16 +1,32 @@
-// Tags in: the texts a target gets, from the options or else from the
-// input's own tags.
+// Tags in and out for one track: the texts of the options over the input's
+// own tags, the ID3v1 texts handed to the module's target (genres under
+// their usual spellings mapped to the ID3v1 list first), and what the
+// module's block kept of them.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "EncodeOptions.h"
-#include "SoundFile.h"
+#include "Id3v1Check.h"
+#include "TagSet.h"
 #include "Target.h"
 
-// Title, artist, album, year, genre, comment and track number for the
-// target. False with a reason when the module refuses one.
-bool WriteTags(STarget& target, const STagOptions& tags, const CSoundFile& input, std::string& sError);
+// The options' tags (and the --cover picture) over the input's own. False
+// with a reason when the cover cannot be read or is no JPEG or PNG image.
+bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError);
+
+// The options as a tag set (without the cover).
+STagSet TagsOfOptions(const STagOptions& options);
+
+// The ID3v1 texts that the target gets from a tag set; a genre of the
+// ID3v1 list under another spelling goes to the module by its number.
+SId3v1Texts Id3v1TextsOf(const STagSet& tags);
+std::string GenreForModule(const std::string& sGenre);
+
+// Hands the target the texts and the track number. False with a reason
+// when the module refuses one.
+bool WriteTags(STarget& target, const STagSet& tags, std::string& sError);
 
 // The track number of a tag such as "5" or "5/12"; 0 when there is none.
 int TrackOfText(const std::string& s);

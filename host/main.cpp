@@ -3,52 +3,93 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "Commands.h"
 #ifdef WX_HOST_ENCODE
+#include "EncodeOptions.h"
 #include "Platform.h"
 #include "SafeOutputSignals.h"
 #endif
 
-namespace
-{
-constexpr const char* k_pszUsage =
-    "usage: di3vud-host COMMAND [ARGS]\n"
-    "commands:\n"
-    "  info [MODULE]    describe the module and its components\n"
-#ifdef WX_HOST_ENCODE
-    "  encode INPUT...  encode audio files to MP3 (see encode --help)\n"
+#ifndef WX_HOST_VERSION
+#error "WX_HOST_VERSION names the host's version (host/CMakeLists.txt)"
 #endif
-    ;
-}  // namespace
 
-int Fail(const std::string& sMessage)
+int Fail(const std::string& sMessage, int iStatus)
 {
     std::fprintf(stderr, "di3vud-host: %s\n", sMessage.c_str());
-    return 1;
+    return iStatus;
 }
 
 int main(int argc, char** argv)
 {
 #ifdef WX_HOST_ENCODE
-    const std::vector<std::string> argsAll = ArgumentsUtf8(argc, argv);
+    const std::vector<std::string> args = ArgumentsUtf8(argc, argv);
 #else
-    const std::vector<std::string> argsAll(argv, argv + argc);
+    const std::vector<std::string> args(argv, argv + argc);
 #endif
-    if (argsAll.size() < 2)
-    {
-        std::fputs(k_pszUsage, stderr);
-        return 2;
-    }
-    const std::string sCommand = argsAll[1];
-    const std::vector<std::string> args(argsAll.begin() + 2, argsAll.end());
+    CLI::App app(
+        "di3vud-host: encodes audio files to tagged MP3s through the di3vud module, loaded as a host "
+        "loads it.",
+        "di3vud-host");
+    // "/tmp/a.wav" is a path on Windows too (Wine runs the host with them),
+    // never an option: options begin with - everywhere. Commands made later
+    // take this from the app.
+    app.allow_windows_style_options(false);
+    app.set_version_flag("--version", "di3vud-host " WX_HOST_VERSION);
+    app.require_subcommand(1);
+    app.footer(k_pszExitStatuses);
+    SGlobalOptions global;
+    app.add_flag("-q,--quiet", global.bQuiet, "print errors only")->disable_flag_override();
+    app.add_flag("-v,--verbose", global.iVerbose, "tell the module, the settings and the tags of each file");
+
+    CLI::App* pInfo = app.add_subcommand("info", "describe the module and its components");
+    std::string sInfoModule;
+    pInfo->add_option("module", sInfoModule, "the module (default: the one installed with the program)")
+        ->type_name("MODULE");
+#ifdef WX_HOST_ENCODE
+    CLI::App* pEncode = app.add_subcommand("encode", "encode audio files to MP3");
+    SEncodeOptions encodeOptions;
+    AddEncodeOptions(*pEncode, encodeOptions);
+    CLI::App* pSettings = app.add_subcommand(
+        "settings", "print the settings that the module keeps for this host, in words, and where they are kept");
+    std::string sSettingsModule;
+    pSettings->add_option("--module", sSettingsModule, "the module (default: the one installed with the program)")
+        ->type_name("PATH");
+    pSettings->footer(
+        "The encode command's options change the settings of one run; the stored ones change "
+        "through the module's own settings dialog.");
+#endif
+    // -q and -v may stand after the command too.
+    for (CLI::App* pCommand : app.get_subcommands({}))
+        pCommand->fallthrough();
+
+    std::vector<std::string> aReversed(args.rbegin(), args.rend() - 1);
     try
     {
-        if (sCommand == "info")
-            return RunInfoCommand(args);
+        app.parse(aReversed);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        if (e.get_exit_code() == 0)  // --help, --version
+            return app.exit(e);
+        CLI::App* pCommand = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
+        const std::string sHelp =
+            pCommand == &app ? "di3vud-host --help" : "di3vud-host " + pCommand->get_name() + " --help";
+        return Fail(std::string(e.what()) + " (try " + sHelp + ")", k_iExitUsage);
+    }
+    try
+    {
+        if (pInfo->parsed())
+            return RunInfoCommand(sInfoModule, global);
 #ifdef WX_HOST_ENCODE
-        if (sCommand == "encode")
+        if (pSettings->parsed())
+            return RunSettingsCommand(sSettingsModule, global);
+        if (pEncode->parsed())
         {
-            const int iExit = RunEncodeCommand(args);
+            FinishEncodeOptions(encodeOptions);
+            const int iExit = RunEncodeCommand(encodeOptions, global);
             // Everything is cleaned up and the module finished: end the way
             // the stop request asks.
             if (StopRequested())
@@ -61,10 +102,5 @@ int main(int argc, char** argv)
     {
         return Fail(e.what());
     }
-    if (sCommand == "-h" || sCommand == "--help" || sCommand == "help")
-    {
-        std::fputs(k_pszUsage, stdout);
-        return 0;
-    }
-    return Fail("unknown command '" + sCommand + "' (try --help)");
+    return Fail("no command (try di3vud-host --help)", k_iExitUsage);
 }

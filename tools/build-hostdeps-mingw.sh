@@ -3,16 +3,20 @@
 # all static, from the sources of Debian's own packages, with the mingw-w64
 # toolchain of TRIPLE and this project's CMake toolchain file for it:
 #   libsndfile with the FLAC, Ogg Vorbis and Opus codecs (libogg, flac,
-#   libvorbis, opus), and libsoxr.
+#   libvorbis, opus), libsoxr, and TagLib (without zlib: compressed ID3v2
+#   frames, which taggers rarely write, are not read by the Windows host).
+# The header-only libraries that TagLib and the host need come from Debian's
+# packages for the build machine (libutfcpp-dev, libcli11-dev): their
+# headers are copied into the prefix.
 # MP3 input is left out: it would need libmpg123 as well.
 #
 #   tools/build-hostdeps-mingw.sh PREFIX [TRIPLE TOOLCHAIN-FILE]
 #
 # TRIPLE and TOOLCHAIN-FILE go together (default x86_64-w64-mingw32 and
 # cmake/mingw-w64.cmake; for 32-bit Windows i686-w64-mingw32 and
-# cmake/mingw-w64-i686.cmake). Does nothing when PREFIX/lib holds libsndfile.a
-# and libsoxr.a. Fetching the sources needs root (tools/fetch-debian-source.sh).
-# Takes about half a minute.
+# cmake/mingw-w64-i686.cmake). Does nothing when PREFIX/lib holds libsndfile.a,
+# libsoxr.a and libtag.a. Fetching the sources needs root
+# (tools/fetch-debian-source.sh). Takes about a minute.
 set -euo pipefail
 
 if [[ $# -ne 1 && $# -ne 3 ]]; then
@@ -23,8 +27,9 @@ prefix=$(realpath -m "$1")
 tools=$(cd "$(dirname "$0")" && pwd)
 triple=${2:-x86_64-w64-mingw32}
 toolchain=$(realpath "${3:-$tools/../cmake/mingw-w64.cmake}")
-if [[ -f "$prefix/lib/libsndfile.a" && -f "$prefix/lib/libsoxr.a" ]]; then
-    echo "libsndfile and libsoxr for Windows ($triple): already built in $prefix"
+if [[ -f "$prefix/lib/libsndfile.a" && -f "$prefix/lib/libsoxr.a" && -f "$prefix/lib/libtag.a" &&
+    -f "$prefix/include/CLI/CLI.hpp" ]]; then
+    echo "libsndfile, libsoxr and TagLib for Windows ($triple): already built in $prefix"
     exit 0
 fi
 # The autotools build gets the floating-point flags that the toolchain file
@@ -33,6 +38,9 @@ cc="$triple-gcc-posix"
 case $triple in
 i?86-*) cc="$cc -msse2 -mfpmath=sse" ;;
 esac
+
+# WX_BUILD_JOBS limits the parallel compile jobs on a shared machine.
+jobs=${WX_BUILD_JOBS:-$(nproc)}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hostdeps-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -70,7 +78,7 @@ cmake_build()
     run "$package" cmake -S "$srcdir" -B "$work/build-$package" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
         -DBUILD_SHARED_LIBS=OFF "$@"
-    run "$package" ninja -C "$work/build-$package" install
+    run "$package" ninja -C "$work/build-$package" -j"$jobs" install
 }
 
 # autotools_build SOURCE-PACKAGE CONFIGURE-OPTIONS...
@@ -86,7 +94,7 @@ autotools_build()
         cd "$work/build-$package"
         run "$package" "$srcdir/configure" --host="$triple" --prefix="$stage" CC="$cc" \
             --enable-static --disable-shared "$@"
-        run "$package" make -j"$(nproc)"
+        run "$package" make -j"$jobs"
         run "$package" make install
     )
 }
@@ -101,9 +109,21 @@ cmake_build libsoxr -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF -DW
 # FLAC__NO_DLL: link FLAC's data statically rather than import it from a DLL.
 cmake_build libsndfile -DCMAKE_C_FLAGS=-DFLAC__NO_DLL -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
     -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
+# Debian's TagLib source leaves out its bundled copy of utfcpp for Debian's own.
+for header in /usr/include/utf8cpp/utf8.h /usr/include/CLI/CLI.hpp; do
+    if [[ ! -f $header ]]; then
+        echo "$0: $header is missing (tools/setup-deps.sh installs libutfcpp-dev and libcli11-dev)" >&2
+        exit 1
+    fi
+done
+mkdir -p "$stage/include"
+cp -a /usr/include/utf8cpp "$work/utf8cpp"
+cmake_build taglib -DWITH_ZLIB=OFF -DBUILD_BINDINGS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="-I$work/utf8cpp"
+cp -a /usr/include/CLI "$stage/include/CLI"
 
 for f in lib/libsndfile.a lib/libsoxr.a lib/libFLAC.a lib/libvorbisenc.a lib/libvorbis.a lib/libopus.a \
-    lib/libogg.a include/sndfile.h include/soxr.h; do
+    lib/libogg.a lib/libtag.a include/sndfile.h include/soxr.h include/taglib/fileref.h include/CLI/CLI.hpp; do
     if [[ ! -f "$stage/$f" ]]; then
         echo "$0: the builds did not install $f" >&2
         exit 1
@@ -114,4 +134,4 @@ mkdir -p "$prefix"
 cp -a "$stage/." "$prefix/"
 rm -f "$prefix/lib/libsndfile.a"
 cp -a "$stage/lib/libsndfile.a" "$prefix/lib/libsndfile.a"
-echo "libsndfile and libsoxr for Windows ($triple): $prefix/lib"
+echo "libsndfile, libsoxr and TagLib for Windows ($triple): $prefix/lib"

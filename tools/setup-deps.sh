@@ -14,7 +14,9 @@ set -euo pipefail
 packages=(
     # native build and libraries
     cmake ninja-build g++ make pkg-config
-    libmp3lame-dev libsndfile1-dev libsoxr-dev
+    libmp3lame-dev libsndfile1-dev libsoxr-dev libtag1-dev libcli11-dev
+    # header-only: TagLib's UTF-8 code for the Windows cross build of TagLib
+    libutfcpp-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # independent checkers and test material
     lame ffmpeg mpg123 sox espeak-ng python3 python3-mutagen

@@ -38,22 +38,24 @@ TEST(TargetLocationTest, PosixPathsBecomePathsOnDriveZ)
 }
 #endif
 
-TEST(SummaryTest, OneLineWithDurationModeFormatAndSize)
+TEST(SummaryTest, OneLineWithDurationAndWhatTheFileHolds)
 {
     SEncodeResult result;
     result.format = {44100, 16, 2};
-    result.settings = WX_MP3ENCSET_DEFAULTS;
+    // The settings record says something else: the line tells the file.
+    result.settings = {5, 1, 0, 999, 5, 0, 0, 0, 0, 0};
     result.nFrames = 44100 * 6 + 22050;
     result.nBytes = 104448;
-    EXPECT_EQ(FormatSummary("out/a.mp3", result), "out/a.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB");
-    result.settings.eBitrateMode = 1;
-    result.settings.iVBR = 2;
-    result.settings.ChannelMode = 1;
+    result.file = SMp3Facts{{44100, 0, 320, 1152, 32}, false, 320.0};
+    EXPECT_EQ(FormatSummary("out/a.mp3", result), "out/a.mp3: 0:06.5, CBR 320 kbit/s, 44100 Hz stereo, 104.4 kB");
+    result.file = SMp3Facts{{48000, 1, 128, 1152, 32}, true, 187.4};
     result.nBytes = 999;
-    EXPECT_EQ(FormatSummary("b.mp3", result), "b.mp3: 0:06.5, VBR level 2, 44100 Hz joint stereo, 999 bytes");
+    EXPECT_EQ(FormatSummary("b.mp3", result),
+              "b.mp3: 0:06.5, VBR 187 kbit/s average, 48000 Hz joint stereo, 999 bytes");
     // An output that is no file (standard output, a device) has no size to tell.
     result.nBytes.reset();
-    EXPECT_EQ(FormatSummary("/dev/null", result), "/dev/null: 0:06.5, VBR level 2, 44100 Hz joint stereo");
+    result.file = SMp3Facts{{22050, 3, 64, 576, 9}, false, 64.0};
+    EXPECT_EQ(FormatSummary("/dev/null", result), "/dev/null: 0:06.5, CBR 64 kbit/s, 22050 Hz mono");
 
     EXPECT_EQ(FormatDuration(0.04), "0:00.0");
     EXPECT_EQ(FormatDuration(59.96), "1:00.0");
@@ -77,6 +79,27 @@ TEST(ProgressTest, LinesFitTheTerminalAndKeepUtf8Whole)
     EXPECT_NE(sDone.find("[####"), std::string::npos);
     EXPECT_EQ(sDone.find('.', sDone.find('[')), std::string::npos);  // a full bar
     EXPECT_EQ(sDone.substr(sDone.size() - 5), " done");
+}
+
+TEST(ProgressTest, SpeedAndTimeLeftFollowThePercentage)
+{
+    const struct
+    {
+        double dSpeed;
+        double dLeft;
+        const char* pszTail;
+    } aCases[] = {
+        {0.0, -1.0, "]  42%"},
+        {23.456, 75.4, "]  42%  23.5x 1:15 left"},
+        {0.5, 3600.0, "]  42%   0.5x 60:00 left"},
+        {12345.0, 0.2, "]  42% 9999.9x 0:00 left"},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string sLine = CProgressDisplay::FormatLine("a.wav", 420, nullptr, 100, c.dSpeed, c.dLeft);
+        EXPECT_EQ(sLine.substr(sLine.find(']')), c.pszTail) << sLine;
+        EXPECT_EQ(sLine.size(), 99u);
+    }
 }
 
 TEST(ProgressTest, WritesNothingWhenDisabledAndRedrawsInPlaceWhenEnabled)

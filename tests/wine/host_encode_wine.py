@@ -216,7 +216,7 @@ class HostEncodeUnderWine(unittest.TestCase):
         self.assertEqual(tag[126], 7)
         self.assertEqual(tag[127], GENRE_ROCK)
 
-        # mutagen reads the same tag.
+        # mutagen reads the same texts from the ID3v2.4 tag in front.
         reader = subprocess.run(
             ["/usr/bin/python3", "-c",
              "import sys, mutagen.id3\n"
@@ -224,7 +224,7 @@ class HostEncodeUnderWine(unittest.TestCase):
              "print(t.version[:2], t['TIT2'], t['TPE1'], t['TALB'], t['TRCK'], t['TCON'], sep='|')",
              out], capture_output=True, text=True, check=False)
         self.assertEqual(reader.returncode, 0, reader.stderr)
-        self.assertEqual(reader.stdout.strip(), "(1, 1)|Café au lait|Zoë|Ünïcode|7|Rock")
+        self.assertEqual(reader.stdout.strip(), "(2, 4)|Café au lait|Zoë|Ünïcode|7|Rock")
 
     def test_input_formats_become_what_the_target_takes(self):
         # (input rate, input channels, rate of the target's format)
@@ -236,7 +236,8 @@ class HostEncodeUnderWine(unittest.TestCase):
                 out = os.path.join(self.dir, f"out{rate}.mp3")
                 code, _, err = self.encode(source, "-o", out, "--quality", "7")
                 self.assertEqual(code, 0, err)
-                self.assert_clean_mp3(out, 1.5, target_rate, 2)
+                # A mono input stays mono.
+                self.assert_clean_mp3(out, 1.5, target_rate, channels)
 
     def test_settings_live_in_the_windows_registry(self):
         try:
@@ -332,7 +333,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
         out = os.path.join(self.dir, "a.mp3")
         # (options, exit code, the message on stderr or None, replaced)
         cases = [
-            ([], 1, f"'{out}' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)", False),
+            ([], 4, f"'{out}' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)", False),
             (["-n"], 0, f"'{out}' exists; it is left as it is", False),
             (["-y"], 0, None, True),
         ]
@@ -365,7 +366,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
             with self.subTest(fragment):
                 self.older(out)
                 code, _, err = self.encode(source, "-o", out, "-y")
-                self.assertEqual(code, 1, err)
+                self.assertEqual(code, 3, err)  # a damaged input
                 self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertIn(fragment, err)
                 self.assert_as_it_was(out)
@@ -382,7 +383,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
         for args, fragment in cases:
             with self.subTest(fragment):
                 code, _, err = self.encode(*args, "-y")
-                self.assertEqual(code, 1, err)
+                self.assertEqual(code, 4, err)  # an output refused
                 self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertIn(fragment, err)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["a.wav", "sub"])
@@ -496,7 +497,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
             write_long_wav(source, 30)
             out = self.older(os.path.join(mount, "song.mp3"))
             code, _, err = self.encode(source, "-o", out, "-y")
-            self.assertEqual(code, 1, err)
+            self.assertEqual(code, 4, err)  # an output that failed
             self.assertEqual(len(err.splitlines()), 1, err)
             self.assertIn(f"cannot write to output file '{out}': the disk is full", err)
             self.assert_as_it_was(out)

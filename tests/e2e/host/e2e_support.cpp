@@ -134,11 +134,12 @@ std::map<std::string, std::string> ReadTagWithMutagen(const fs::path& path, std:
 {
     // Each field as hex of its UTF-8 bytes, so that no text can upset the reading.
     static const char* const k_pszScript = R"(
-import sys, mutagen.id3
+import sys, hashlib, mutagen.id3
 tag = mutagen.id3.ID3(sys.argv[1])
 def put(name, text):
     print(name, text.encode('utf-8').hex())
-for frame, name in (('TIT2', 'title'), ('TPE1', 'artist'), ('TALB', 'album'), ('TRCK', 'track')):
+for frame, name in (('TIT2', 'title'), ('TPE1', 'artist'), ('TALB', 'album'), ('TRCK', 'track'),
+                    ('TPE2', 'albumartist'), ('TPOS', 'disc')):
     if frame in tag:
         put(name, str(tag[frame].text[0]))
 if 'TDRC' in tag:
@@ -148,6 +149,9 @@ if 'TCON' in tag:
 comments = tag.getall('COMM')
 if comments:
     put('comment', str(comments[0].text[0]))
+pictures = tag.getall('APIC')
+if pictures:
+    put('picture', '%s %d %s' % (pictures[0].mime, pictures[0].type, hashlib.sha1(pictures[0].data).hexdigest()))
 print('version', '%d.%d' % tag.version[:2])
 )";
     const SRun run = RunProgram({"/usr/bin/python3", "-c", k_pszScript, path.string()});
@@ -188,7 +192,14 @@ bool ReadFrames(const fs::path& path, std::vector<SFrameHeader>& aFrames, std::s
     }
     const size_t nAudio = aBytes.size() - 128;
     aFrames.clear();
-    for (size_t pos = 0; pos < nAudio;)
+    size_t iStart = 0;
+    if (nAudio >= 10 && std::memcmp(aBytes.data(), "ID3", 3) == 0)
+    {
+        // An ID3v2 tag in front: its size is in 7-bit bytes, a footer adds 10.
+        iStart = 10 + ((size_t(aBytes[6]) << 21) | (size_t(aBytes[7]) << 14) | (size_t(aBytes[8]) << 7) | aBytes[9]) +
+                 ((aBytes[5] & 0x10) ? 10 : 0);
+    }
+    for (size_t pos = iStart; pos < nAudio;)
     {
         const uint8_t* p = &aBytes[pos];
         if (pos + 4 > nAudio || p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)

@@ -65,7 +65,8 @@ struct SProbe
 };
 SProbe Probe(const fs::path& path);
 
-// The ID3 fields that mutagen reads: "title", "artist", "album", "year", "genre", "comment", "track".
+// The ID3 fields that mutagen reads: "title", "artist", "album", "albumartist", "year", "genre", "comment",
+// "track", "disc", "picture" (MIME type, picture type and SHA-1 of the data) and "version" ("2.4", "1.1").
 std::map<std::string, std::string> ReadTagWithMutagen(const fs::path& path, std::string& sError);
 
 struct SFrameHeader

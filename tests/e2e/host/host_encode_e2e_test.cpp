@@ -1,7 +1,9 @@
 // The reference host encodes through the real module; ffprobe, mpg123,
 // ffmpeg and mutagen check what it wrote.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "host_e2e_fixture.h"
 
@@ -48,6 +50,7 @@ struct SFormatCase
     SSignal signal;
     std::vector<std::string> aOptions;
     int iRate;  // of the MP3; 0: one that the encoder picks
+    int iChannels = 2;
 };
 
 TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
@@ -58,7 +61,9 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
         {"cd.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 3.0}, {}, 44100},
         {"hires.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, 2.5}, {"--vbr", "2"}, 48000},
         {"surround.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 6, 2.0}, {"--mode", "joint"}, 48000},
-        {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000},
+        // Mono stays mono unless --mode says otherwise.
+        {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000, 1},
+        {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 2},
         // At a low bitrate the encoder lowers the rate on its own (MPEG-2).
         {"low.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0, 440.0}, {"--cbr", "32"}, 0},
         {"radio.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0}, {"--vbr", "6"}, 44100},
@@ -88,16 +93,16 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
                 << iRate;
         }
         EXPECT_NE(run.sErr.find(", " + std::to_string(iRate) + " Hz "), std::string::npos) << run.sErr;
-        ExpectCleanMp3(out, c.signal.dSeconds, iRate);
+        ExpectCleanMp3(out, c.signal.dSeconds, iRate, c.iChannels);
     }
 }
 
 TEST_F(HostEncodeTest, ResampledMonoKeepsItsPitch)
 {
     WX_REQUIRE_PROGRAM("mpg123");
-    // 22050 Hz mono at 1 kHz: the MP3 is 32000 Hz stereo and still sounds at 1 kHz.
+    // 22050 Hz mono at 1 kHz made stereo: the MP3 is 32000 Hz stereo and still sounds at 1 kHz.
     const fs::path in = Input("tone.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 2.0, 1000.0});
-    const SRun run = Encode({in.string(), "-o", (Dir() / "tone.mp3").string()});
+    const SRun run = Encode({in.string(), "-o", (Dir() / "tone.mp3").string(), "--mode", "stereo"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     const fs::path raw = Dir() / "decoded.wav";
     const SRun decode = RunProgram({"mpg123", "-q", "-w", raw.string(), (Dir() / "tone.mp3").string()});
@@ -120,7 +125,7 @@ TEST_F(HostEncodeTest, ResampledMonoKeepsItsPitch)
         ASSERT_NEAR(aFrames[2 * i], aFrames[2 * i + 1], 0.02) << i;
 }
 
-TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
+TEST_F(HostEncodeTest, Id3v1OnlyTagOptionsReadBackWithMutagenWithinTheFieldWidths)
 {
     WX_REQUIRE_MUTAGEN();
     const fs::path in = Input("song.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 1.0});
@@ -141,7 +146,7 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
           {"comment", "A comment"},
           {"track", "5"}}},
         // Fields cut to their widths: 29 of 30 bytes (a zero ends them), 4, 27 of 28.
-        {{"--title", s40, "--artist", s40, "--album", s40, "--year", "20245", "--comment", s40, "--genre", "17",
+        {{"--title", s40, "--artist", s40, "--album", s40, "--year", "2024-05-01", "--comment", s40, "--genre", "17",
           "--track", "255"},
          {{"title", std::string(29, 'x')},
           {"artist", std::string(29, 'x')},
@@ -157,7 +162,7 @@ TEST_F(HostEncodeTest, TagOptionsReadBackWithMutagenWithinTheFieldWidths)
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.aOptions[1]);
-        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string(), "-y"};
+        std::vector<std::string> args = {in.string(), "-o", (Dir() / "tagged.mp3").string(), "-y", "--id3v1-only"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
@@ -193,9 +198,10 @@ TEST_F(HostEncodeTest, TagsDefaultToTheInputsOwnAndOptionsOverrideThem)
     EXPECT_EQ(tag["title"], "Given title");
     EXPECT_EQ(tag["artist"], "Own artist");
     EXPECT_EQ(tag["album"], "Own album");
-    EXPECT_EQ(tag["year"], "2011");
+    // The ID3v2 tag keeps the whole date and the track count.
+    EXPECT_EQ(tag["year"], "2011-04-01");
     EXPECT_EQ(tag["genre"], "Jazz");
-    EXPECT_EQ(tag["track"], "7");
+    EXPECT_EQ(tag["track"], "7/12");
     EXPECT_EQ(tag.count("comment"), 0u);  // given empty, so the input's own is left out
 }
 
@@ -311,7 +317,7 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
         EXPECT_NE(aLines[i].find(aExpected[i].second), std::string::npos) << aLines[i];
     }
     ExpectCleanMp3(outDir / "a.mp3", 3.0, 44100);
-    ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000);
+    ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000, 1);
     ExpectCleanMp3(outDir / "c.mp3", 2.0, 48000);
     ExpectCleanMp3(outDir / "d.mp3", 0.5, 44100);
 }
@@ -335,6 +341,200 @@ TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
     EXPECT_NE(run.sOut.find("\x1b[1A\r"), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("] done"), std::string::npos) << run.sOut;
     EXPECT_NE(run.sOut.find("tty.mp3: 0:04.0"), std::string::npos) << run.sOut;
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e
+{
+namespace
+{
+
+// "CBR 128 kbit/s, 44100 Hz stereo" or "VBR 187 kbit/s average, ..." of a summary line.
+struct SSummaryFigures
+{
+    bool bVariable = false;
+    int iKbps = 0;
+    int iRate = 0;
+    std::string sMode;
+};
+
+std::optional<SSummaryFigures> FiguresOfSummary(const std::string& sLine)
+{
+    SSummaryFigures figures;
+    char szKind[4] = {};
+    char szMode[16] = {};
+    const size_t iAt = sLine.find(", CBR ") != std::string::npos ? sLine.find(", CBR ") : sLine.find(", VBR ");
+    if (iAt == std::string::npos)
+        return std::nullopt;
+    const std::string sRest = sLine.substr(iAt + 2);
+    if (std::sscanf(sRest.c_str(), "%3s %d kbit/s", szKind, &figures.iKbps) != 2)
+        return std::nullopt;
+    figures.bVariable = std::string(szKind) == "VBR";
+    const size_t iRate = sRest.find(", ");
+    if (iRate == std::string::npos ||
+        std::sscanf(sRest.c_str() + iRate + 2, "%d Hz %15[a-z ]", &figures.iRate, szMode) != 2)
+        return std::nullopt;
+    figures.sMode = szMode;
+    return figures;
+}
+
+TEST_F(HostEncodeTest, SummaryTellsWhatTheFileHoldsAsFfprobeReadsIt)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    struct SCase
+    {
+        SSignal signal;
+        std::vector<std::string> aOptions;
+        const char* pszMode;
+    };
+    const SCase aCases[] = {
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0}, {"--cbr", "192"}, "stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 2.0}, {"--vbr", "2", "--mode", "joint"}, "joint stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--vbr", "6"}, "mono"},
+        {{SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 2.0}, {"--cbr", "64"}, "mono"},
+    };
+    const fs::path out = Dir() / "out.mp3";
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.aOptions[1]);
+        const fs::path in = Input(c.signal.iFormat & SF_FORMAT_FLAC ? "in.flac" : "in.wav", c.signal);
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        const std::optional<SSummaryFigures> figures = FiguresOfSummary(run.sErr);
+        ASSERT_TRUE(figures.has_value()) << run.sErr;
+        const SProbe probe = Probe(out);
+        EXPECT_EQ(std::to_string(figures->iRate), probe.Field("sample_rate"));
+        EXPECT_EQ(figures->sMode, c.pszMode);
+        EXPECT_EQ(probe.Field("channels"), figures->sMode == "mono" ? "1" : "2");
+        EXPECT_EQ(figures->bVariable, c.aOptions[0] == "--vbr");
+        // ffprobe takes a VBR file's bitrate from the same Info frame counts.
+        EXPECT_NEAR(figures->iKbps, std::stod(probe.Field("bit_rate")) / 1000.0, 1.0) << run.sErr;
+    }
+}
+
+TEST_F(HostEncodeTest, AStoredSettingOutOfRangeIsWarnedOnceWithWhatTheEncoderUsed)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    {
+        std::ofstream reg(RegistryFile());
+        reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
+               "\"iCBR\"=dword:000003e7\r\n\r\n";
+    }
+    const fs::path a = Input("a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    const fs::path b = Input("b.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    const SRun run = Encode({a.string(), b.string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    const std::string sWarning =
+        "warning: the stored constant bitrate 999 kbit/s is out of range; the encoder used 320 kbit/s";
+    const size_t iAt = run.sErr.find(sWarning);
+    EXPECT_NE(iAt, std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sErr.find(sWarning, iAt + 1), std::string::npos) << run.sErr;
+    // The summary tells the file, not the stored value.
+    EXPECT_NE(run.sErr.find("CBR 320 kbit/s"), std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sErr.find("999 kbit/s,"), std::string::npos) << run.sErr;
+    EXPECT_EQ(Probe(fs::path(a).replace_extension(".mp3")).Field("bit_rate"), "320000");
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e
+{
+namespace
+{
+
+TEST_F(HostEncodeTest, SettingsCommandTellsTheStoredSettingsInWordsAndWhereTheyAre)
+{
+    struct SCase
+    {
+        const char* pszValues;  // registry values under the host's key
+        const char* pszWords;
+        const char* pszWarning;  // empty for none
+    };
+    const SCase aCases[] = {
+        {"",
+         "quality 5 (good/fast), constant 128 kbit/s, stereo, original off, private off, copyright off, CRC off, "
+         "padding no",
+         ""},
+        {"\"iQuality\"=dword:00000000\r\n\"eBitrateMode\"=dword:00000001\r\n\"iVBR\"=dword:00000002\r\n"
+         "\"ChannelMode\"=dword:00000001\r\n\"bCopyright\"=dword:00000001\r\n\"ePaddingType\"=dword:00000002\r\n",
+         "quality 0 (best/slow), variable level 2, joint stereo, original off, private off, copyright on, CRC off, "
+         "padding adjust",
+         ""},
+        {"\"iCBR\"=dword:000003e7\r\n\"ChannelMode\"=dword:00000003\r\n",
+         "quality 5 (good/fast), constant 999 kbit/s, mono, original off, private off, copyright off, CRC off, "
+         "padding no",
+         "the stored constant bitrate 999 kbit/s is out of range"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWords);
+        {
+            std::ofstream reg(RegistryFile(), std::ios::binary);
+            reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
+                << c.pszValues << "\r\n";
+        }
+        const SRun run = Shell(R"("$WX_HOST" settings)");
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        const std::vector<std::string> aLines = Lines(run.sOut);
+        ASSERT_EQ(aLines.size(), 2u) << run.sOut;
+        EXPECT_EQ(aLines[0], c.pszWords);
+        EXPECT_EQ(aLines[1], "stored in HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer in " +
+                                 RegistryFile().string());
+        if (*c.pszWarning == '\0')
+            EXPECT_EQ(run.sErr, "");
+        else
+            EXPECT_NE(run.sErr.find(c.pszWarning), std::string::npos) << run.sErr;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e
+{
+namespace
+{
+
+TEST_F(HostEncodeTest, HelpVersionQuietAndVerboseSayWhatTheyShould)
+{
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.3});
+    const std::string sOut = (Dir() / "song.mp3").string();
+    struct SCase
+    {
+        std::string sScript;
+        std::string sInOut;  // a part of standard output; empty: standard output stays empty
+        std::string sInErr;  // a part of stderr; empty: stderr stays empty
+    };
+    const SCase aCases[] = {
+        {R"("$WX_HOST" --version)", "di3vud-host 1.0.0", ""},
+        {R"("$WX_HOST" --help)", "encode", ""},
+        {R"("$WX_HOST" encode --help)", "--id3v2-version", ""},
+        {R"("$WX_HOST" settings --help)", "--module", ""},
+        {R"("$WX_HOST" -q encode "$1" -o "$2" -y)", "", ""},
+        {R"("$WX_HOST" encode "$1" -o "$2" -y --quiet)", "", ""},
+        {R"("$WX_HOST" -v encode "$1" -o "$2" -y)", "", "ID3v2.4 tag with 0 picture(s) and ID3v1.1 block"},
+        {R"("$WX_HOST" encode "$1" -o "$2" -y -v --id3v1-only --cbr 64)", "",
+         "constant 64 kbit/s, stereo, original off"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.sScript);
+        const SRun run = Shell(c.sScript, {in.string(), sOut});
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        if (c.sInOut.empty())
+            EXPECT_EQ(run.sOut, "");
+        else
+            EXPECT_NE(run.sOut.find(c.sInOut), std::string::npos) << run.sOut;
+        if (c.sInErr.empty())
+            EXPECT_EQ(run.sErr, "");
+        else
+            EXPECT_NE(run.sErr.find(c.sInErr), std::string::npos) << run.sErr;
+    }
 }
 
 }  // namespace

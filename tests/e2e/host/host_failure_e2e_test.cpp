@@ -13,10 +13,10 @@ namespace
 
 using HostFailureTest = HostE2ETest;
 
-// One line "di3vud-host: ..." that holds the fragment.
-void ExpectOneLineFailure(const SRun& run, const std::string& sFragment)
+// One line "di3vud-host: ..." that holds the fragment, and the exit status of its cause.
+void ExpectOneLineFailure(const SRun& run, const std::string& sFragment, int iExit)
 {
-    EXPECT_NE(run.iExit, 0);
+    EXPECT_EQ(run.iExit, iExit);
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 1u) << run.sErr;
     EXPECT_EQ(aLines[0].rfind("di3vud-host: ", 0), 0u) << aLines[0];
@@ -40,24 +40,26 @@ TEST_F(HostFailureTest, BadInputsAndOutputsGiveOneLineEach)
         std::vector<std::string> args;
         std::string sFragment;
         std::vector<fs::path> aNotCreated;
+        int iExit;  // 2 usage, 3 input, 4 output, 5 module
     };
     const SCase aCases[] = {
-        {{(Dir() / "missing.wav").string()}, "missing.wav: no such file", {Dir() / "missing.mp3"}},
-        {{(Dir() / "notes.wav").string()}, "notes.wav: cannot read audio", {Dir() / "notes.mp3"}},
-        {{(Dir() / "folder.wav").string()}, "folder.wav: is a folder", {Dir() / "folder.mp3"}},
-        {{good.string(), "-o", sMissingFolder}, "good.wav: cannot create output file '" + sMissingFolder + "'", {}},
-        {{good.string(), good.string(), "-o", (Dir() / "nowhere").string()}, "output folder", {}},
-        {{good.string(), "-o", (Dir() / "nowhere").string() + "/"}, "output folder", {}},
-        {{good.string(), "--cbr", "150"}, "--cbr", {Dir() / "good.mp3"}},
-        {{}, "no input file", {}},
-        {{good.string(), "--module", (Dir() / "no.so").string()}, "no.so' not found", {Dir() / "good.mp3"}},
-        {{good.string(), "-o", (Dir() / "a.mp3").string(), (Dir() / "good.wav").string()}, "output folder", {}},
-        {{good.string(), (Dir() / "." / "good.wav").string()}, "is also the output of", {Dir() / "good.mp3"}},
+        {{(Dir() / "missing.wav").string()}, "missing.wav: no such file", {Dir() / "missing.mp3"}, 3},
+        {{(Dir() / "notes.wav").string()}, "notes.wav: cannot read audio", {Dir() / "notes.mp3"}, 3},
+        {{(Dir() / "folder.wav").string()}, "folder.wav: is a folder", {Dir() / "folder.mp3"}, 3},
+        {{good.string(), "-o", sMissingFolder}, "good.wav: cannot create output file '" + sMissingFolder + "'", {}, 4},
+        {{good.string(), good.string(), "-o", (Dir() / "nowhere").string()}, "output folder", {}, 4},
+        {{good.string(), "-o", (Dir() / "nowhere").string() + "/"}, "output folder", {}, 4},
+        {{good.string(), "--cbr", "150"}, "--cbr", {Dir() / "good.mp3"}, 2},
+        {{}, "inputs is required", {}, 2},
+        {{good.string(), "--bogus"}, "--bogus", {Dir() / "good.mp3"}, 2},
+        {{good.string(), "--module", (Dir() / "no.so").string()}, "no.so' not found", {Dir() / "good.mp3"}, 5},
+        {{good.string(), "-o", (Dir() / "a.mp3").string(), (Dir() / "good.wav").string()}, "output folder", {}, 4},
+        {{good.string(), (Dir() / "." / "good.wav").string()}, "is also the output of", {Dir() / "good.mp3"}, 4},
     };
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.sFragment);
-        ExpectOneLineFailure(Encode(c.args), c.sFragment);
+        ExpectOneLineFailure(Encode(c.args), c.sFragment, c.iExit);
         for (const fs::path& path : c.aNotCreated)
             EXPECT_FALSE(fs::exists(path)) << path;
     }
@@ -82,9 +84,9 @@ TEST_F(HostFailureTest, OutputThatAnotherProgramHoldsIsLeftAlone)
 
     // Without consent it is not touched; with it, the host sees that the
     // file is in use (as a rename on Windows would) and still leaves it.
-    ExpectOneLineFailure(Encode({in.string(), "-o", busy.string()}), "song.wav: '" + busy.string() + "' exists; ");
+    ExpectOneLineFailure(Encode({in.string(), "-o", busy.string()}), "song.wav: '" + busy.string() + "' exists; ", 4);
     ExpectOneLineFailure(Encode({in.string(), "-o", busy.string(), "-y"}),
-                         "song.wav: cannot replace '" + busy.string() + "': another program has it open");
+                         "song.wav: cannot replace '" + busy.string() + "': another program has it open", 4);
     CloseHandle(hBusy);
     EXPECT_EQ(TextOf(busy), "theirs");
 }
@@ -99,7 +101,8 @@ TEST_F(HostFailureTest, FileThatCannotBeWrittenToTheEndIsRemoved)
                                  in.string(), "-o", out.string()},
                                 {{"WEXA_HKCU", RegistryFile().string()}});
     ExpectOneLineFailure(
-        run, "long.wav: cannot write to output file '" + out.string() + "': the file would pass the file size limit");
+        run, "long.wav: cannot write to output file '" + out.string() + "': the file would pass the file size limit",
+        4);
     EXPECT_FALSE(fs::exists(out));
     // Nor the temporary file it was written to.
     for (const fs::directory_entry& entry : fs::directory_iterator(Dir()))
@@ -112,7 +115,7 @@ TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
     std::ofstream(Dir() / "b.wav") << "not audio";
     const fs::path c = Input("c.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
     const SRun run = Encode({a.string(), (Dir() / "b.wav").string(), c.string(), "-j", "3"});
-    EXPECT_EQ(run.iExit, 1);
+    EXPECT_EQ(run.iExit, 3);  // an unreadable input
     // One line per input, in the order of the inputs.
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 3u) << run.sErr;
@@ -129,7 +132,7 @@ TEST_F(HostFailureTest, InputIsNeverOverwritten)
     ASSERT_EQ(Encode({in.string()}).iExit, 0);
     const fs::path mp3 = Dir() / "song.mp3";
     const std::string sBefore = TextOf(mp3);
-    ExpectOneLineFailure(Encode({mp3.string()}), "song.mp3: ");
+    ExpectOneLineFailure(Encode({mp3.string()}), "song.mp3: ", 4);
     EXPECT_EQ(TextOf(mp3), sBefore);
 }
 

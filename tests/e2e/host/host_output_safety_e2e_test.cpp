@@ -116,6 +116,7 @@ TEST_F(OutputSafetyTest, FailureAfterTheOutputWasOpenedLeavesTheFileThatWasThere
         fs::path input;
         TEnvironment env;
         std::string sFragment;
+        int iExit = 3;  // a damaged input; 4 an output that failed
     } aCases[] = {
         {"WAV cut short", wav, {}, "cut.wav: the input is cut short: it ends at 0:01.0, its header declares 0:03.0"},
         {"FLAC cut short", flac, {}, "cut.flac: the input is damaged or cut short: decoding stopped at 0:0"},
@@ -128,14 +129,15 @@ TEST_F(OutputSafetyTest, FailureAfterTheOutputWasOpenedLeavesTheFileThatWasThere
          {{"LD_PRELOAD", WX_FULL_DISK_SHIM},
           {"WX_FULL_DISK_AFTER", "40000"},
           {"ASAN_OPTIONS", sAsanOptions + (sAsanOptions.empty() ? "" : ":") + "verify_asan_link_order=0"}},
-         "ten.wav: cannot write to output file '" + out.string() + "': the disk is full"},
+         "ten.wav: cannot write to output file '" + out.string() + "': the disk is full",
+         4},
     };
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
         Older(out);
         const SRun run = Encode({c.input.string(), "-o", out.string(), "-y"}, c.env);
-        EXPECT_EQ(run.iExit, 1);
+        EXPECT_EQ(run.iExit, c.iExit);
         EXPECT_EQ(run.sOut, "");
         const std::vector<std::string> aLines = Lines(run.sErr);
         ASSERT_EQ(aLines.size(), 1u) << run.sErr;
@@ -201,7 +203,7 @@ TEST_F(OutputSafetyTest, FullAndReadOnlyFileSystemsLeaveTheFileThatWasThere)
         const SRun run = Shell(sScript, {mount.string(), older.string(), input.string(), after.string(), c.pszRemount});
         if (run.iExit == 77)
             GTEST_SKIP() << "no right to mount a file system here: " << run.sErr;
-        EXPECT_EQ(run.iExit, 1) << run.sErr;
+        EXPECT_EQ(run.iExit, 4) << run.sErr;
         const std::vector<std::string> aLines = MessageLines(run);
         ASSERT_EQ(aLines.size(), 1u) << run.sErr;
         EXPECT_NE(aLines[0].find(c.sFragment), std::string::npos) << aLines[0];
@@ -248,7 +250,7 @@ TEST_F(OutputSafetyTest, ReasonsForAnOutputThatCannotBeCreated)
         std::vector<std::string> argv = asUser;
         argv.insert(argv.end(), {WX_HOST_BINARY, "encode", input.string(), "-o", c.out.string()});
         const SRun run = RunProgram(argv, HostEnvironment(env));
-        EXPECT_EQ(run.iExit, 1);
+        EXPECT_EQ(run.iExit, 4);
         EXPECT_EQ(run.sErr, "di3vud-host: " + input.string() + ": cannot create output file '" + c.out.string() +
                                 "': " + c.sReason + "\n");
     }
@@ -319,9 +321,9 @@ TEST_F(OutputSafetyTest, ExistingFileIsReplacedOnlyWithConsent)
         std::string sMessage;  // the one line on stderr besides a summary; empty for none
         bool bReplaced;
     } aCases[] = {
-        // No terminal to ask on (standard input is /dev/null).
+        // No terminal to ask on (standard input is /dev/null): an output refused.
         {{},
-         1,
+         4,
          "di3vud-host: " + input.string() + ": '" + out.string() +
              "' exists; replace it with -y (--overwrite), or skip it with -n (--no-overwrite)",
          false},
@@ -419,7 +421,7 @@ TEST_F(OutputSafetyTest, OutputsThatWouldDestroyAnInputStopTheRunBeforeAnythingI
         std::vector<std::string> args = c.args;
         args.push_back("-y");  // consent to replace would not help
         const SRun run = Encode(args);
-        EXPECT_EQ(run.iExit, 1);
+        EXPECT_EQ(run.iExit, 4);
         const std::vector<std::string> aLines = Lines(run.sErr);
         ASSERT_EQ(aLines.size(), 1u) << run.sErr;
         EXPECT_NE(aLines[0].find(c.sFragment), std::string::npos) << aLines[0];
@@ -464,7 +466,7 @@ TEST_F(OutputSafetyTest, StandardOutputCarriesTheMp3AndNothingElse)
 
     // Not onto a terminal's screen.
     run = RunOnTerminal({WX_HOST_BINARY, "encode", input.string(), "-o", "-"}, HostEnvironment(), "", {});
-    EXPECT_EQ(run.iExit, 1);
+    EXPECT_EQ(run.iExit, 4);
     EXPECT_NE(run.sOut.find("di3vud-host: standard output is a terminal"), std::string::npos) << run.sOut;
     EXPECT_EQ(run.sOut.find("\xFF\xFB"), std::string::npos);
 }
@@ -483,12 +485,13 @@ TEST_F(OutputSafetyTest, StandardInputFromAPipe)
         std::string sScript;
         double dSeconds;
         int iRate;
+        int iChannels;  // the FLAC input is mono
     } aCases[] = {
-        {"WAV", R"(cat "$1" | "$WX_HOST" encode - -o "$3")", 2.0, 44100},
-        {"FLAC", R"(cat "$2" | "$WX_HOST" encode - -o "$3")", 1.5, 48000},
+        {"WAV", R"(cat "$1" | "$WX_HOST" encode - -o "$3")", 2.0, 44100, 2},
+        {"FLAC", R"(cat "$2" | "$WX_HOST" encode - -o "$3")", 1.5, 48000, 1},
         // A WAV writer on a pipe cannot put the length in the header.
-        {"streamed WAV", R"(ffmpeg -v error -i "$1" -f wav - | "$WX_HOST" encode - -o "$3")", 2.0, 44100},
-        {"both ends", R"(cat "$2" | "$WX_HOST" encode - -o - > "$3")", 1.5, 48000},
+        {"streamed WAV", R"(ffmpeg -v error -i "$1" -f wav - | "$WX_HOST" encode - -o "$3")", 2.0, 44100, 2},
+        {"both ends", R"(cat "$2" | "$WX_HOST" encode - -o - > "$3")", 1.5, 48000, 1},
     };
     for (const auto& c : aCases)
     {
@@ -499,7 +502,7 @@ TEST_F(OutputSafetyTest, StandardInputFromAPipe)
         EXPECT_EQ(run.sErr.rfind(std::string(c.pszName) == "both ends" ? "standard output: " : out.string() + ": ", 0),
                   0u)
             << run.sErr;
-        ExpectCleanMp3(out, c.dSeconds, c.iRate);
+        ExpectCleanMp3(out, c.dSeconds, c.iRate, c.iChannels);
     }
     ExpectNoTemporaryFiles(Dir());
 }

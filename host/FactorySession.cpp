@@ -1,0 +1,77 @@
+#include "FactorySession.h"
+
+namespace
+{
+
+// The module's MP3 target factory: the first component of type 4 that makes targets.
+bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComPtr<IURLAudioTargetFactory>& pFactory)
+{
+    auto pEnum = TComPtr<IComponentEnum>::Query(pPrimary, IID_IComponentEnum);
+    if (!pEnum)
+        return false;
+    for (int32_t i = 0; i < pEnum->GetCount(); ++i)
+    {
+        TComPtr<IAudioComponent> pCandidate;
+        if (!pEnum->GetComponent(i, pCandidate.Put()) || !pCandidate ||
+            pCandidate->GetType() != WX_COMPONENT_MP3_TARGET_FACTORY)
+            continue;
+        auto pTargets = TComPtr<IURLAudioTargetFactory>::Query(pCandidate.Get(), IID_IURLAudioTargetFactory);
+        if (pTargets)
+        {
+            pComponent = std::move(pCandidate);
+            pFactory = std::move(pTargets);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CFactorySession::~CFactorySession()
+{
+    End();
+}
+
+bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError)
+{
+    if (!m_module.Load(sModulePath, sError))
+        return false;
+    m_bLoaded = true;
+    *m_pHost.Put() = CHostContext::Create(wLanguageId);
+    if (!m_pHost)
+    {
+        sError = "out of memory";
+        return false;
+    }
+    TComPtr<IUnknown> pPrimary;
+    if (!m_module.GetPrimaryAudioObject(pPrimary.Put()) || !pPrimary)
+    {
+        sError = "module '" + sModulePath + "' handed out no primary object";
+        return false;
+    }
+    if (!FindFactory(pPrimary.Get(), m_pComponent, m_pFactory))
+    {
+        sError = "module '" + sModulePath + "' has no MP3 target factory";
+        return false;
+    }
+    TComPtr<IStatus> pStatus;
+    if (!m_pComponent->Init(static_cast<IHostRegistryPath*>(m_pHost.Get()), pStatus.Put()))
+    {
+        sError = "the module's factory refused to start";
+        return false;
+    }
+    m_bStarted = true;
+    return true;
+}
+
+void CFactorySession::End()
+{
+    if (m_bStarted)
+        m_pComponent->Exit();
+    m_bStarted = false;
+    m_pFactory = TComPtr<IURLAudioTargetFactory>();
+    m_pComponent = TComPtr<IAudioComponent>();
+    if (m_bLoaded && m_module.ReadyToFinish() == 0)
+        m_module.KeepLoaded();  // something of the module still lives; unloading would pull it away
+}

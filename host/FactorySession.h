@@ -1,0 +1,41 @@
+// The module loaded and its MP3 target factory started with the host's
+// context, for one command: Init loads the stored settings, and the end of
+// the session calls Exit (which saves them) and unloads the module when it
+// says it may go.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <wexa/wexa.h>
+
+#include <wexa/comptr.h>
+#include "HostContext.h"
+#include "Module.h"
+
+class CFactorySession
+{
+public:
+    CFactorySession() = default;
+    ~CFactorySession();
+    CFactorySession(const CFactorySession&) = delete;
+    CFactorySession& operator=(const CFactorySession&) = delete;
+
+    // False with a one-line reason when the module cannot be loaded, has no
+    // factory or the factory does not start.
+    bool Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError);
+
+    IURLAudioTargetFactory& Factory() { return *m_pFactory.Get(); }
+
+    // Ends the factory (Exit saves its settings) and lets the module go.
+    void End();
+
+private:
+    // Declared first, so that it goes last.
+    CModule m_module;
+    TComPtr<CHostContext> m_pHost;
+    TComPtr<IAudioComponent> m_pComponent;
+    TComPtr<IURLAudioTargetFactory> m_pFactory;
+    bool m_bLoaded = false;
+    bool m_bStarted = false;
+};

@@ -1,0 +1,24 @@
+// Folder inputs: with -r, a folder given as input stands for the audio files
+// in it and its subfolders, in name order, each with its place in the tree
+// (so that its output can sit at the same place under -o DIR). Files of other
+// kinds are skipped and counted.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct SInputFile
+{
+    std::string sName;                  // as given, or the folder's name joined with its place
+    std::filesystem::path relativeDir;  // the file's folder under the folder given; empty for a file given
+};
+
+// True for the names of audio files the host reads (.wav, .flac, .ogg, ...).
+bool IsAudioFileName(const std::filesystem::path& path);
+
+// The inputs with each folder replaced by its audio files when bRecursive;
+// nSkipped counts the files that are no audio. False with a reason when a
+// folder cannot be read.
+bool ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive, std::vector<SInputFile>& aFiles,
+                  size_t& nSkipped, std::string& sError);

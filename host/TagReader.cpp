@@ -1,0 +1,145 @@
+#include "TagReader.h"
+
+#include <sndfile.h>
+
+#include <taglib/aifffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+#include "SoundFile.h"
+
+namespace
+{
+
+std::optional<std::string> First(const TagLib::PropertyMap& properties, const char* pszKey)
+{
+    const auto it = properties.find(pszKey);
+    if (it == properties.end() || it->second.isEmpty())
+        return std::nullopt;
+    const std::string s = it->second.front().to8Bit(true);
+    return s.empty() ? std::nullopt : std::optional<std::string>(s);
+}
+
+// "TRACKNUMBER" = "5/12" or "5" with "TRACKTOTAL" (or "TOTALTRACKS") = "12".
+void TakeNumberAndTotal(const TagLib::PropertyMap& properties, const char* pszNumber,
+                        std::initializer_list<const char*> aTotalKeys, std::optional<int>& iNumber,
+                        std::optional<int>& iTotal)
+{
+    if (const auto s = First(properties, pszNumber))
+        std::tie(iNumber, iTotal) = NumberAndTotalOfText(*s);
+    for (const char* pszTotal : aTotalKeys)
+        if (const auto s = First(properties, pszTotal); s && !iTotal)
+            iTotal = NumberAndTotalOfText(*s).first;
+    if (iNumber && *iNumber == 0)
+        iNumber.reset();
+}
+
+STagSet TagsOfProperties(const TagLib::PropertyMap& properties)
+{
+    STagSet tags;
+    tags.sTitle = First(properties, "TITLE");
+    tags.sArtist = First(properties, "ARTIST");
+    tags.sAlbum = First(properties, "ALBUM");
+    tags.sAlbumArtist = First(properties, "ALBUMARTIST");
+    tags.sDate = First(properties, "DATE");
+    tags.sGenre = First(properties, "GENRE");
+    // Vorbis comments carry the comment as COMMENT or DESCRIPTION.
+    tags.sComment = First(properties, "COMMENT");
+    if (!tags.sComment)
+        tags.sComment = First(properties, "DESCRIPTION");
+    TakeNumberAndTotal(properties, "TRACKNUMBER", {"TRACKTOTAL", "TOTALTRACKS"}, tags.iTrack, tags.iTrackTotal);
+    TakeNumberAndTotal(properties, "DISCNUMBER", {"DISCTOTAL", "TOTALDISCS"}, tags.iDisc, tags.iDiscTotal);
+    return tags;
+}
+
+std::vector<uint8_t> Bytes(const TagLib::ByteVector& v)
+{
+    return std::vector<uint8_t>(v.begin(), v.end());
+}
+
+void TakePictures(const TagLib::List<TagLib::FLAC::Picture*>& aList, std::vector<SPicture>& aPictures)
+{
+    for (const TagLib::FLAC::Picture* p : aList)
+        aPictures.push_back(
+            {p->mimeType().to8Bit(true), p->description().to8Bit(true), static_cast<int>(p->type()), Bytes(p->data())});
+}
+
+void TakePictures(const TagLib::ID3v2::Tag* pTag, std::vector<SPicture>& aPictures)
+{
+    if (pTag == nullptr)
+        return;
+    for (const TagLib::ID3v2::Frame* pFrame : pTag->frameList("APIC"))
+        if (const auto* p = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pFrame))
+            aPictures.push_back({p->mimeType().to8Bit(true), p->description().to8Bit(true), static_cast<int>(p->type()),
+                                 Bytes(p->picture())});
+}
+
+std::vector<SPicture> PicturesOf(TagLib::File* pFile)
+{
+    std::vector<SPicture> aPictures;
+    if (auto* pFlac = dynamic_cast<TagLib::FLAC::File*>(pFile))
+    {
+        TakePictures(pFlac->pictureList(), aPictures);
+        if (aPictures.empty() && pFlac->hasXiphComment())
+            TakePictures(pFlac->xiphComment()->pictureList(), aPictures);
+    }
+    else if (auto* pVorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(pFile))
+        TakePictures(pVorbis->tag()->pictureList(), aPictures);
+    else if (auto* pOpus = dynamic_cast<TagLib::Ogg::Opus::File*>(pFile))
+        TakePictures(pOpus->tag()->pictureList(), aPictures);
+    else if (auto* pMpeg = dynamic_cast<TagLib::MPEG::File*>(pFile))
+        TakePictures(pMpeg->ID3v2Tag(), aPictures);
+    else if (auto* pWav = dynamic_cast<TagLib::RIFF::WAV::File*>(pFile))
+        TakePictures(pWav->hasID3v2Tag() ? pWav->ID3v2Tag() : nullptr, aPictures);
+    else if (auto* pAiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(pFile))
+        TakePictures(pAiff->hasID3v2Tag() ? pAiff->tag() : nullptr, aPictures);
+    return aPictures;
+}
+
+STagSet TagsOfSoundFile(const CSoundFile& input)
+{
+    const auto Text = [&](int iStrType) {
+        const std::string s = input.Tag(iStrType);
+        return s.empty() ? std::nullopt : std::optional<std::string>(s);
+    };
+    STagSet tags;
+    tags.sTitle = Text(SF_STR_TITLE);
+    tags.sArtist = Text(SF_STR_ARTIST);
+    tags.sAlbum = Text(SF_STR_ALBUM);
+    tags.sDate = Text(SF_STR_DATE);
+    tags.sGenre = Text(SF_STR_GENRE);
+    tags.sComment = Text(SF_STR_COMMENT);
+    if (const auto s = Text(SF_STR_TRACKNUMBER))
+        std::tie(tags.iTrack, tags.iTrackTotal) = NumberAndTotalOfText(*s);
+    return tags;
+}
+
+}  // namespace
+
+STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input)
+{
+    // Audio properties are not needed: libsndfile reads the audio.
+    TagLib::FileRef file(path.c_str(), false);
+    if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
+        return TagsOfSoundFile(input);
+    STagSet tags = TagsOfProperties(file.file()->properties());
+    tags.aPictures = PicturesOf(file.file());
+    return tags;
+}
+
+STagSet ReadFileTags(const std::filesystem::path& path)
+{
+    TagLib::FileRef file(path.c_str(), false);
+    if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
+        return {};
+    return TagsOfProperties(file.file()->properties());
+}

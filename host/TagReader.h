@@ -1,0 +1,17 @@
+// Tags in: the tags of an input file as TagLib reads them (FLAC and Ogg
+// Vorbis comments, WAV INFO and ID3v2 chunks, AIFF, MP3 ID3v2 and ID3v1),
+// with their embedded pictures.
+#pragma once
+
+#include <filesystem>
+
+#include "TagSet.h"
+
+class CSoundFile;
+
+// The file's tags; where TagLib does not know the file (standard input,
+// which has no name to tell its type), the texts libsndfile reads from it.
+STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input);
+
+// The tags TagLib reads from the file; empty when TagLib does not know it.
+STagSet ReadFileTags(const std::filesystem::path& path);

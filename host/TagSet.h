@@ -1,0 +1,44 @@
+// The tags of one track as the host carries them from the input to the
+// output: UTF-8 texts and the pictures, each field absent or given.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SPicture
+{
+    std::string sMimeType;  // "image/jpeg", "image/png"
+    std::string sDescription;
+    int iType = 3;  // the ID3v2 picture type; 3 is the front cover
+    std::vector<uint8_t> aData;
+};
+
+struct STagSet
+{
+    std::optional<std::string> sTitle;
+    std::optional<std::string> sArtist;
+    std::optional<std::string> sAlbum;
+    std::optional<std::string> sAlbumArtist;
+    std::optional<std::string> sDate;  // "2024" or "2024-05-01"
+    std::optional<std::string> sGenre;
+    std::optional<std::string> sComment;
+    std::optional<int> iTrack;  // counted from 1
+    std::optional<int> iTrackTotal;
+    std::optional<int> iDisc;
+    std::optional<int> iDiscTotal;
+    std::vector<SPicture> aPictures;
+
+    // Every field that other has replaces this one's; other's pictures
+    // replace all of these when it has any.
+    void Override(const STagSet& other);
+};
+
+// The number and total of a tag such as "5", "5/12" or " 05 / 12 "; nothing
+// for a text that does not begin with a number.
+std::pair<std::optional<int>, std::optional<int>> NumberAndTotalOfText(const std::string& s);
+
+// The year of a date such as "2024" or "2024-05-01"; nothing when the text
+// does not begin with a year of 1 to 4 digits.
+std::optional<int> YearOfDate(const std::string& sDate);

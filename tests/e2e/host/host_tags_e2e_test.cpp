@@ -1,0 +1,298 @@
+// Tags in and out: the input's tags as TagLib writes them into the test's
+// inputs, the ID3v2 tag that the host puts in front of the module's file as
+// mutagen reads it, the module's ID3v1 block and audio left as they were,
+// and a warning for each text the ID3v1 block loses.
+#include <fstream>
+
+#include <taglib/aifffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+#include "host_e2e_fixture.h"
+
+namespace e2e
+{
+namespace
+{
+
+using HostTagsTest = HostE2ETest;
+
+// A PNG image of one red pixel: small, and whole, as ffmpeg decodes the
+// attached picture of the files it checks.
+const std::vector<uint8_t> k_abPng = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+    0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
+    0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+std::string Sha1Of(const fs::path& path)
+{
+    const SRun run = RunProgram({"sha1sum", path.string()});
+    return run.sOut.substr(0, 40);
+}
+
+std::vector<uint8_t> LastBytes(const fs::path& path, size_t n)
+{
+    const std::vector<uint8_t> aBytes = ReadBytes(path);
+    return aBytes.size() >= n ? std::vector<uint8_t>(aBytes.end() - static_cast<std::ptrdiff_t>(n), aBytes.end())
+                              : std::vector<uint8_t>();
+}
+
+// Decoded samples per channel, as mpg123 counts them (gapless: the
+// encoder's delay and padding taken off by the Info frame).
+long DecodedSamples(const fs::path& mp3, const fs::path& wav)
+{
+    const SRun run = RunProgram({"mpg123", "-q", "-w", wav.string(), mp3.string()});
+    if (run.iExit != 0)
+        return -1;
+    SF_INFO info{};
+    SNDFILE* pFile = sf_open(wav.c_str(), SFM_READ, &info);
+    if (pFile == nullptr)
+        return -1;
+    sf_close(pFile);
+    return static_cast<long>(info.frames);
+}
+
+TEST_F(HostTagsTest, EveryFieldRoundTripsThroughId3v2AndTheModulesFileStaysAsItWas)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("mpg123");
+    WX_REQUIRE_PROGRAM("ffprobe");
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.5});
+    const fs::path cover = Dir() / "cover.png";
+    std::ofstream(cover, std::ios::binary)
+        .write(reinterpret_cast<const char*>(k_abPng.data()), static_cast<std::streamsize>(k_abPng.size()));
+    const std::string sTitle =
+        "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE3\x81\x86\xE3\x81\x9F and a title of more "
+        "than thirty bytes";
+    const std::vector<std::string> aTagOptions = {"--title",
+                                                  sTitle,
+                                                  "--artist",
+                                                  "\xE5\xB1\xB1\xE7\x94\xB0",
+                                                  "--album",
+                                                  "\xC3\x85r",
+                                                  "--album-artist",
+                                                  "Various",
+                                                  "--year",
+                                                  "2024-05-01",
+                                                  "--genre",
+                                                  "Hip-Hop",
+                                                  "--comment",
+                                                  "Long comment, "
+                                                  "longer than the ID3v1 field",
+                                                  "--track",
+                                                  "3/12",
+                                                  "--disc",
+                                                  "1/2",
+                                                  "--cover",
+                                                  cover.string()};
+    const fs::path plain = Dir() / "plain.mp3";
+    std::vector<std::string> args = {in.string(), "-o", plain.string(), "--id3v1-only"};
+    args.insert(args.end(), aTagOptions.begin(), aTagOptions.end());
+    ASSERT_EQ(Encode(args).iExit, 0);
+    const long nSamples = DecodedSamples(plain, Dir() / "plain.wav");
+    EXPECT_EQ(nSamples, 66150);
+
+    for (const char* pszVersion : {"4", "3"})
+    {
+        SCOPED_TRACE(pszVersion);
+        const fs::path out = Dir() / (std::string("v") + pszVersion + ".mp3");
+        args = {in.string(), "-o", out.string(), "--id3v2-version", pszVersion};
+        args.insert(args.end(), aTagOptions.begin(), aTagOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::string sError;
+        auto tag = ReadTagWithMutagen(out, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(tag["version"], std::string("2.") + pszVersion);
+        EXPECT_EQ(tag["title"], sTitle);
+        EXPECT_EQ(tag["artist"], "\xE5\xB1\xB1\xE7\x94\xB0");
+        EXPECT_EQ(tag["album"], "\xC3\x85r");
+        EXPECT_EQ(tag["albumartist"], "Various");
+        // ID3v2.3 keeps a date as year and day (TYER, TDAT); mutagen joins them.
+        EXPECT_EQ(tag["year"], "2024-05-01");
+        EXPECT_EQ(tag["genre"], "Hip-Hop");  // the user's own text
+        EXPECT_EQ(tag["comment"], "Long comment, longer than the ID3v1 field");
+        EXPECT_EQ(tag["track"], "3/12");
+        EXPECT_EQ(tag["disc"], "1/2");
+        EXPECT_EQ(tag["picture"], "image/png 3 " + Sha1Of(cover));
+
+        // The module's ID3v1 block stays the last 128 bytes, and the audio
+        // decodes to the same samples: the Info frame and its gapless figures
+        // are still found behind the tag.
+        EXPECT_EQ(LastBytes(out, 128), LastBytes(plain, 128));
+        EXPECT_EQ(DecodedSamples(out, Dir() / "tagged.wav"), nSamples);
+        ExpectCleanMp3(out, 1.5, 44100);
+    }
+}
+
+// The module's ID3v1 genre byte, the file's last byte.
+int Id3v1Genre(const fs::path& path)
+{
+    const std::vector<uint8_t> ab = LastBytes(path, 1);
+    return ab.empty() ? -1 : ab[0];
+}
+
+TEST_F(HostTagsTest, AWarningForEachTextTheId3v1BlockLosesAndTheGenreSpellings)
+{
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const fs::path out = Dir() / "out.mp3";
+    struct SCase
+    {
+        std::vector<std::string> aOptions;
+        std::vector<std::string> aWarnings;  // each a part of one warning line, in order
+        int iGenre;                          // the ID3v1 genre byte
+    };
+    const std::string s35(35, 'a');
+    const SCase aCases[] = {
+        {{"--title", "Short", "--artist", "Bj\xC3\xB6rk", "--genre", "Rock"}, {}, 17},
+        {{"--title", s35}, {"ID3v1 title cut to '" + std::string(29, 'a') + "' from '" + s35 + "'"}, 255},
+        {{"--artist", "\xD0\x96\xD0\xB0"},
+         {"ID3v1 artist changed to '?"
+          "?' from '\xD0\x96\xD0\xB0'"},
+         255},
+        {{"--genre", "Polka Dot"}, {"ID3v1 genre 'Other' for 'Polka Dot'"}, 12},
+        {{"--album", s35, "--genre", "Vaporwave"}, {"ID3v1 album cut to", "ID3v1 genre 'Other' for 'Vaporwave'"}, 12},
+        // The common spellings of the list's genres need no warning.
+        {{"--genre", "Hip-Hop"}, {}, 7},
+        {{"--genre", "R&B"}, {}, 14},
+        {{"--genre", "Rock & Roll"}, {}, 78},
+        {{"--genre", "Synth-Pop"}, {}, 147},
+        {{"--genre", "Other"}, {}, 12},
+        // Without the ID3v2 tag, what ID3v1 cannot hold at all is named too.
+        {{"--id3v1-only", "--album-artist", "V", "--disc", "2"}, {"ID3v1 has no album artist, disc; left out"}, 255},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.aOptions[1]);
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::vector<std::string> aWarnings;
+        for (const std::string& sLine : Lines(run.sErr))
+            if (sLine.find("warning:") != std::string::npos)
+                aWarnings.push_back(sLine);
+        ASSERT_EQ(aWarnings.size(), c.aWarnings.size()) << run.sErr;
+        for (size_t i = 0; i < aWarnings.size(); ++i)
+            EXPECT_NE(aWarnings[i].find(c.aWarnings[i]), std::string::npos) << aWarnings[i];
+        EXPECT_EQ(Id3v1Genre(out), c.iGenre);
+    }
+}
+
+TEST_F(HostTagsTest, AYearOutsideTheRangeIsRefusedAndNothingIsWritten)
+{
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    for (const char* pszYear : {"19999", "-1", "1999x", ""})
+    {
+        SCOPED_TRACE(pszYear);
+        const SRun run = Encode({in.string(), "-o", (Dir() / "out.mp3").string(), "--year", pszYear});
+        EXPECT_NE(run.iExit, 0);
+        EXPECT_NE(run.sErr.find("--year"), std::string::npos) << run.sErr;
+        EXPECT_FALSE(fs::exists(Dir() / "out.mp3"));
+    }
+}
+
+struct SInputTagCase
+{
+    const char* pszName;
+    SSignal signal;
+    std::function<void(const fs::path&)> tagWithTagLib;
+    std::map<std::string, std::string> expected;
+};
+
+TagLib::String Utf8(const char* psz)
+{
+    return TagLib::String(psz, TagLib::String::UTF8);
+}
+
+TEST_F(HostTagsTest, InputTagsOfEachFormatComeThroughWithTheirPictures)
+{
+    WX_REQUIRE_MUTAGEN();
+    const TagLib::ByteVector png(reinterpret_cast<const char*>(k_abPng.data()), static_cast<unsigned>(k_abPng.size()));
+    const std::string sPng = "image/png 3 ";
+    const SInputTagCase aCases[] = {
+        {"vorbis.flac",
+         {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 0.5},
+         [&](const fs::path& path) {
+             TagLib::FLAC::File file(path.c_str());
+             TagLib::Ogg::XiphComment* pTag = file.xiphComment(true);
+             pTag->addField("TITLE", Utf8("\xD0\x97\xD0\xB8\xD0\xBC\xD0\xB0"));
+             pTag->addField("ALBUMARTIST", "Band");
+             pTag->addField("DESCRIPTION", "Described");
+             pTag->addField("TRACKNUMBER", "4");
+             pTag->addField("TRACKTOTAL", "10");
+             pTag->addField("DISCNUMBER", "2");
+             auto* pPicture = new TagLib::FLAC::Picture;
+             pPicture->setType(TagLib::FLAC::Picture::FrontCover);
+             pPicture->setMimeType("image/png");
+             pPicture->setData(png);
+             file.addPicture(pPicture);
+             file.save();
+         },
+         {{"title", "\xD0\x97\xD0\xB8\xD0\xBC\xD0\xB0"},
+          {"albumartist", "Band"},
+          {"comment", "Described"},
+          {"track", "4/10"},
+          {"disc", "2"},
+          {"picture", "png"}}},
+        {"comment.ogg",
+         {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0.5},
+         [](const fs::path& path) {
+             TagLib::Ogg::Vorbis::File file(path.c_str());
+             file.tag()->addField("COMMENT", "Commented");
+             file.tag()->addField("DATE", "2020-02-02");
+             file.save();
+         },
+         {{"comment", "Commented"}, {"year", "2020-02-02"}}},
+        {"info.wav",
+         {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5},
+         [](const fs::path& path) {
+             TagLib::RIFF::WAV::File file(path.c_str());
+             file.InfoTag()->setTitle("Info title");
+             file.InfoTag()->setTrack(6);
+             file.save(TagLib::RIFF::WAV::File::Info);
+         },
+         {{"title", "Info title"}, {"track", "6"}}},
+        {"id3.aiff",
+         {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 2, 0.5},
+         [&](const fs::path& path) {
+             TagLib::RIFF::AIFF::File file(path.c_str());
+             file.tag()->setArtist(Utf8("M\xC3\xB6we"));
+             auto* pFrame = new TagLib::ID3v2::AttachedPictureFrame;
+             pFrame->setMimeType("image/png");
+             pFrame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+             pFrame->setPicture(png);
+             file.tag()->addFrame(pFrame);
+             file.save();
+         },
+         {{"artist", "M\xC3\xB6we"}, {"picture", "png"}}},
+    };
+    const fs::path cover = Dir() / "cover.png";
+    std::ofstream(cover, std::ios::binary)
+        .write(reinterpret_cast<const char*>(k_abPng.data()), static_cast<std::streamsize>(k_abPng.size()));
+    for (const SInputTagCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const fs::path in = Input(c.pszName, c.signal);
+        c.tagWithTagLib(in);
+        const fs::path out = fs::path(in).replace_extension(".mp3");
+        const SRun run = Encode({in.string()});
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::string sError;
+        auto tag = ReadTagWithMutagen(out, sError);
+        ASSERT_EQ(sError, "");
+        for (const auto& [sField, sValue] : c.expected)
+            EXPECT_EQ(tag[sField], sField == "picture" ? sPng + Sha1Of(cover) : sValue) << sField;
+        EXPECT_EQ(tag.count("picture"), c.expected.count("picture"));
+    }
+}
+
+}  // namespace
+}  // namespace e2e
