@@ -98,7 +98,7 @@ make_input 600 min10
 for ((round = 1; round <= repeat; round++)); do
     echo "round $round of $repeat" >&2
     for size in min1 min10; do
-        measure "$size.host" "$bin/di3vud-host" encode "$work/$size.wav" -o "$work/$size.host.mp3"
+        measure "$size.host" "$bin/di3vud-host" encode "$work/$size.wav" -o "$work/$size.host.mp3" -y
         measure "$size.module" "$bin/wx_bench_module_loop" "$work/$size.raw" "$work/$size.module.mp3"
         measure "$size.direct" "$bin/wx_bench_direct_lame" "$work/$size.raw" "$work/$size.direct.mp3"
         measure "$size.lame" lame --quiet --silent -r -s 44.1 --bitwidth 16 --signed --little-endian \
@@ -123,7 +123,7 @@ instructions()
 }
 ir_module=$(instructions "$bin/wx_bench_module_loop" "$work/cg.raw" "$work/cg.module.mp3")
 ir_direct=$(instructions "$bin/wx_bench_direct_lame" "$work/cg.raw" "$work/cg.direct.mp3")
-ir_host=$(instructions "$bin/di3vud-host" encode "$work/cg.wav" -o "$work/cg.host.mp3")
+ir_host=$(instructions "$bin/di3vud-host" encode "$work/cg.wav" -o "$work/cg.host.mp3" -y)
 
 # Throughput of -j N on N inputs against one input (wall time).
 inputs=()
@@ -133,8 +133,8 @@ for ((i = 1; i <= jobs; i++)); do
 done
 mkdir -p "$work/par"
 for ((round = 1; round <= repeat; round++)); do
-    measure one "$bin/di3vud-host" encode "$work/min1.wav" -o "$work/par/one.mp3"
-    measure many "$bin/di3vud-host" encode "${inputs[@]}" -o "$work/par" -j "$jobs"
+    measure one "$bin/di3vud-host" encode "$work/min1.wav" -o "$work/par/one.mp3" -y
+    measure many "$bin/di3vud-host" encode "${inputs[@]}" -o "$work/par" -j "$jobs" -y
 done
 wall_one=${WALL[one]}
 wall_n=${WALL[many]}
