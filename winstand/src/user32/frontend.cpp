@@ -49,6 +49,13 @@ void WinstandSetFrontEndWait(WINSTAND_FRONTEND_WAIT pfnWait, void* pContext)
 
 namespace winstand::user
 {
+bool FrontEndWaitIsSet()
+{
+    FrontEndWait& wait = TheWait();
+    std::lock_guard lock(wait.mutex);
+    return wait.pfnWait != nullptr;
+}
+
 bool RunFrontEndWait(DWORD dwMilliseconds)
 {
     WINSTAND_FRONTEND_WAIT pfnWait = nullptr;

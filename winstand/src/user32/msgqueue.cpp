@@ -102,9 +102,13 @@ std::optional<Clock::time_point> NextTimerDue(const ThreadQueue& queue)
 }
 
 // Lets an attached front end wait for its user until the next timer is due,
-// with the queue unlocked; false when none is set.
+// with the queue unlocked; false, with the lock kept all along, when none is
+// set. After a true the caller looks at its queue again before it sleeps,
+// since what arrived meanwhile woke nobody.
 bool WaitForFrontEnd(const ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
 {
+    if (!FrontEndWaitIsSet())
+        return false;
     DWORD dwTimeout = INFINITE;
     if (const auto next = NextTimerDue(queue))
     {
@@ -112,9 +116,9 @@ bool WaitForFrontEnd(const ThreadQueue& queue, std::unique_lock<std::mutex>& loc
         dwTimeout = static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
     }
     lock.unlock();
-    const bool bWaited = RunFrontEndWait(dwTimeout);
+    RunFrontEndWait(dwTimeout);
     lock.lock();
-    return bWaited;
+    return true;
 }
 
 void WaitForMore(ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
