@@ -7,6 +7,8 @@
 
 int RunInfoCommand(const std::vector<std::string>& args);
 int RunEncodeCommand(const std::vector<std::string>& args);
+int RunConfigureCommand(const std::vector<std::string>& args);
+int RunAboutCommand(const std::vector<std::string>& args);
 
 // One-line error on stderr, prefixed with the program name; returns exit code 1.
 int Fail(const std::string& sMessage);

@@ -15,6 +15,8 @@ constexpr const char* k_pszUsage =
     "usage: di3vud-host COMMAND [ARGS]\n"
     "commands:\n"
     "  info [MODULE]    describe the module and its components\n"
+    "  configure        change the encoder settings in the module's dialog\n"
+    "  about            show the module's about box\n"
 #ifdef WX_HOST_ENCODE
     "  encode INPUT...  encode audio files to MP3 (see encode --help)\n"
 #endif
@@ -45,6 +47,10 @@ int main(int argc, char** argv)
     {
         if (sCommand == "info")
             return RunInfoCommand(args);
+        if (sCommand == "configure")
+            return RunConfigureCommand(args);
+        if (sCommand == "about")
+            return RunAboutCommand(args);
 #ifdef WX_HOST_ENCODE
         if (sCommand == "encode")
         {
