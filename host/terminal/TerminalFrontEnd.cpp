@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -57,19 +58,28 @@ BOOL CALLBACK CollectShown(HWND hWnd, LPARAM lParam)
 
 std::unique_ptr<CTerminalFrontEnd> CTerminalFrontEnd::Open(std::string& sError)
 {
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
+    // The dialog goes to the controlling terminal, so that what the command
+    // prints afterwards may go to a file.
+    if (isatty(STDIN_FILENO) == 0)
+    {
+        sError = "no terminal to show the dialog on";
+        return nullptr;
+    }
+    std::unique_ptr<CTerminalFrontEnd> pFrontEnd(new CTerminalFrontEnd);
+    pFrontEnd->m_pTerminal = std::fopen("/dev/tty", "r+");
+    if (pFrontEnd->m_pTerminal == nullptr)
     {
         sError = "no terminal to show the dialog on";
         return nullptr;
     }
     std::setlocale(LC_CTYPE, "");
     set_escdelay(25);
-    if (initscr() == nullptr)
+    pFrontEnd->m_pScreen = newterm(nullptr, pFrontEnd->m_pTerminal, pFrontEnd->m_pTerminal);
+    if (pFrontEnd->m_pScreen == nullptr)
     {
-        sError = "the terminal could not be set up";
+        sError = "the terminal could not be set up (TERM?)";
         return nullptr;
     }
-    std::unique_ptr<CTerminalFrontEnd> pFrontEnd(new CTerminalFrontEnd);
     cbreak();
     noecho();
     nonl();
@@ -84,9 +94,15 @@ std::unique_ptr<CTerminalFrontEnd> CTerminalFrontEnd::Open(std::string& sError)
 
 CTerminalFrontEnd::~CTerminalFrontEnd()
 {
-    WinstandSetFrontEndWait(nullptr, nullptr);
-    ReleaseModifiers();
-    endwin();
+    if (m_pScreen != nullptr)
+    {
+        WinstandSetFrontEndWait(nullptr, nullptr);
+        ReleaseModifiers();
+        endwin();
+        delscreen(m_pScreen);
+    }
+    if (m_pTerminal != nullptr)
+        std::fclose(m_pTerminal);
 }
 
 void CALLBACK CTerminalFrontEnd::Wait(void* pContext, DWORD dwMilliseconds)

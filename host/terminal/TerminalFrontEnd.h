@@ -7,8 +7,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+
+struct screen;
 
 namespace wx_terminal
 {
@@ -16,8 +19,8 @@ namespace wx_terminal
 class CTerminalFrontEnd
 {
 public:
-    // Takes over the terminal of standard input and output; null with a
-    // one-line reason when they are no terminal.
+    // Takes over the controlling terminal when standard input is one; null
+    // with a one-line reason otherwise.
     static std::unique_ptr<CTerminalFrontEnd> Open(std::string& sError);
     // Gives the terminal back as it was.
     ~CTerminalFrontEnd();
@@ -32,6 +35,8 @@ private:
     void Press(WORD wVirtualKey, bool bShift, bool bAlt);
     void ReleaseModifiers();
 
+    std::FILE* m_pTerminal = nullptr;
+    screen* m_pScreen = nullptr;
     DWORD m_dwThread = 0;
     int m_iAltDown = 0;
     int m_iAltUp = 0;

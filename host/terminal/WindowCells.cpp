@@ -103,7 +103,7 @@ SPlace PlaceOf(const SLayout& layout, HWND hTop, HWND hCtl)
     place.nCols = std::max(1, layout.Col(rc.right) - place.iCol);
     const int iTop = layout.Row(rc.top);
     const int iBottom = layout.Row(rc.bottom - 1);
-    if ((rc.bottom - rc.top) < layout.dCellY * 1.75)
+    if ((rc.bottom - rc.top) <= layout.dCellY * 2)
     {
         place.iRow = layout.Row((rc.top + rc.bottom) / 2);
         place.nRows = 1;
@@ -257,6 +257,17 @@ void DrawStatic(CCellGrid& grid, HWND hCtl, const SPlace& place, unsigned uLook)
     }
     int iMnemonic = -1;
     const std::u32string sText = ShownText(WindowText(hCtl), (dwStyle & SS_NOPREFIX) == 0, iMnemonic);
+    // A one-line text runs on over the blank cells to its right: the
+    // dialog's font is proportional, a cell is its average letter, so a text
+    // that fits its control there may take a few cells more here.
+    if (place.nRows == 1 && dwType == SS_LEFT)
+    {
+        int nRoom = place.nCols;
+        while (nRoom < Width(sText) && grid.IsBlank(place.iCol + nRoom, place.iRow))
+            ++nRoom;
+        DrawLabel(grid, {place.iCol, place.iRow, nRoom, 1}, place.iCol, sText, iMnemonic, uLook);
+        return;
+    }
     const std::vector<std::u32string> lines = Wrap(sText, place.nCols, place.nRows);
     for (size_t i = 0; i < lines.size(); ++i)
     {
@@ -274,13 +285,29 @@ void DrawStatic(CCellGrid& grid, HWND hCtl, const SPlace& place, unsigned uLook)
 }  // namespace
 
 CCellGrid::CCellGrid(int nCols, int nRows)
-    : m_nCols(std::max(0, nCols)), m_nRows(std::max(0, nRows)), m_cells(static_cast<size_t>(m_nCols * m_nRows))
+    : m_nCols(std::max(0, nCols)),
+      m_nRows(std::max(0, nRows)),
+      m_cells(static_cast<size_t>(m_nCols * m_nRows)),
+      m_clip{0, 0, m_nCols, m_nRows}
 {
+}
+
+void CCellGrid::Clip(int iCol, int iRow, int nCols, int nRows)
+{
+    m_clip = {iCol, iRow, iCol + nCols, iRow + nRows};
+}
+
+bool CCellGrid::IsBlank(int iCol, int iRow) const
+{
+    if (iCol < m_clip.left || iRow < m_clip.top || iCol >= m_clip.right || iRow >= m_clip.bottom)
+        return false;
+    const SCell& cell = At(iCol, iRow);
+    return cell.ch == U' ' && cell.uLook == k_lookPlain;
 }
 
 void CCellGrid::Put(int iCol, int iRow, char32_t ch, unsigned uLook)
 {
-    if (iCol < 0 || iRow < 0 || iCol >= m_nCols || iRow >= m_nRows)
+    if (iCol < m_clip.left || iRow < m_clip.top || iCol >= m_clip.right || iRow >= m_clip.bottom)
         return;
     m_cells[static_cast<size_t>(iRow * m_nCols + iCol)] = {ch, uLook};
 }
@@ -293,7 +320,7 @@ void CCellGrid::Text(int iCol, int iRow, const std::u32string& s, int nWidth, un
         const int nCells = CellsOf(ch);
         if (nCells == 0)
             continue;
-        if (iAt + nCells > iCol + nWidth || iAt + nCells > m_nCols)
+        if (iAt + nCells > iCol + nWidth || iAt + nCells > m_clip.right)
             break;
         Put(iAt, iRow, ch, uLook);
         // The second cell of a wide character holds nothing of its own.
@@ -306,7 +333,7 @@ void CCellGrid::Text(int iCol, int iRow, const std::u32string& s, int nWidth, un
 void CCellGrid::AddLook(int iCol, int iRow, int nWidth, unsigned uLook)
 {
     for (int i = iCol; i < iCol + nWidth; ++i)
-        if (i >= 0 && iRow >= 0 && i < m_nCols && iRow < m_nRows)
+        if (i >= m_clip.left && iRow >= m_clip.top && i < m_clip.right && iRow < m_clip.bottom)
             m_cells[static_cast<size_t>(iRow * m_nCols + i)].uLook |= uLook;
 }
 
@@ -391,12 +418,20 @@ CCellGrid DrawWindow(HWND hTop, int nMaxCols, int nMaxRows)
     const std::u32string sCaption = WindowText(hTop);
     if (!sCaption.empty())
         grid.Text(2, 0, U" " + sCaption + U" ", nGridCols - 4, k_lookBold);
+    grid.Clip(1, 1, nGridCols - 2, nGridRows - 2);
 
     const HWND hFocus = GetFocus();
     std::vector<HWND> controls;
+    // Controls wholly outside the client area are cut off, as the window's
+    // edge cuts them on screen (the collapsed settings dialog's expert part).
     for (HWND h = GetWindow(hTop, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h))
+    {
+        RECT rc{};
+        GetWindowRect(h, &rc);
+        MapWindowPoints(nullptr, hTop, reinterpret_cast<POINT*>(&rc), 2);
+        if (IsWindowVisible(h) && rc.top < rcClient.bottom && rc.left < rcClient.right)
             controls.push_back(h);
+    }
     auto isGroupBox = [](HWND h) {
         return ClassOf(h) == "Button" &&
                (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & BS_TYPEMASK) == BS_GROUPBOX;
@@ -430,6 +465,8 @@ CCellGrid DrawWindow(HWND hTop, int nMaxCols, int nMaxRows)
                       uLook | (bFocus ? k_lookReverse : k_lookPlain));
         }
     }
+    // An open list may reach over the window's edge.
+    grid.Clip(0, 0, nGridCols, nGridRows);
     for (const auto& [hCtl, place] : openLists)
         DrawOpenList(grid, hCtl, place);
     return grid;

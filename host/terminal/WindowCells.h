@@ -34,7 +34,11 @@ public:
     int Rows() const { return m_nRows; }
     const SCell& At(int iCol, int iRow) const { return m_cells[static_cast<size_t>(iRow * m_nCols + iCol)]; }
 
-    // Writes one cell; outside the grid nothing happens.
+    // Limits the writing below to the rectangle (at first the whole grid).
+    void Clip(int iCol, int iRow, int nCols, int nRows);
+    // Whether the cell lies inside the clip rectangle and holds nothing yet.
+    bool IsBlank(int iCol, int iRow) const;
+    // Writes one cell; outside the clip rectangle nothing happens.
     void Put(int iCol, int iRow, char32_t ch, unsigned uLook);
     // Writes text from a column, at most nWidth cells of it.
     void Text(int iCol, int iRow, const std::u32string& s, int nWidth, unsigned uLook);
@@ -50,6 +54,7 @@ private:
     int m_nCols;
     int m_nRows;
     std::vector<SCell> m_cells;
+    RECT m_clip;
 };
 
 // Draws a top-level window (its frame with the caption on its top edge, its
