@@ -103,12 +103,14 @@ def main(argv):
             lines += ["Every text fits its control.", ""]
             continue
         lines += ["| dialog | control | class | text width | room | text |", "|---|---|---|---|---|---|"]
+        # A control of the collapsed settings dialog is measured again expanded.
         seen = set()
         for row in rows:
-            if tuple(row) in seen:
-                continue
-            seen.add(tuple(row))
             dialog, control, klass, width, room, text = row
+            key = (dialog.split("-")[0], control, text)
+            if key in seen:
+                continue
+            seen.add(key)
             lines.append("| %s | %s | %s | %s | %s | %s |" % (dialog, control, klass, width, room, cell(text)))
         lines.append("")
     with open(os.path.join(out, "README.md"), "w", encoding="utf-8") as f:
