@@ -149,6 +149,14 @@ TEST_F(HostDialogsTest, ConfigureOnATerminalIsWorkedByKeysAndOkSavesWhatTheyChos
     run.Send("Enter");
     ASSERT_TRUE(run.WaitForScreen("|9 (lowest/fastest)", false)) << run.Screen();
     EXPECT_NE(run.Screen().find("[6 "), std::string::npos) << run.Screen();
+    // Alt+Down opens it too; Escape closes it with the entry it opened on,
+    // and the dialog stays.
+    run.Send("M-Down");
+    ASSERT_TRUE(run.WaitForScreen("|9 (lowest/fastest)")) << run.Screen();
+    run.Send("Down");
+    run.Send("Escape");
+    ASSERT_TRUE(run.WaitForScreen("|9 (lowest/fastest)", false)) << run.Screen();
+    EXPECT_NE(run.Screen().find("[6 "), std::string::npos) << run.Screen();
 
     // Tab: the bitrate list has the focus, shown in reverse video.
     run.Send("Tab");
