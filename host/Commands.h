@@ -19,6 +19,10 @@ int RunInfoCommand(const std::string& sModule, const SGlobalOptions& global);
 int RunSettingsCommand(const std::string& sModule, const SGlobalOptions& global);
 struct SEncodeOptions;
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global);
+// The dialog commands take their own arguments (--set, --lang, --module),
+// as the command line gave them after the command's name.
+int RunConfigureCommand(const std::vector<std::string>& args);
+int RunAboutCommand(const std::vector<std::string>& args);
 
 // One-line error on stderr, prefixed with the program name; returns iStatus.
 int Fail(const std::string& sMessage, int iStatus = k_iExitFailed);

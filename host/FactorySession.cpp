@@ -1,5 +1,9 @@
 #include "FactorySession.h"
 
+#include <windows.h>
+
+#include "Language.h"
+
 namespace
 {
 
@@ -26,6 +30,44 @@ bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComP
     return false;
 }
 
+// The factory's stored values, in the order of the record's fields.
+constexpr struct
+{
+    const char* pszName;
+    int32_t SMp3EncSet::*pField;
+} k_aStoredValues[] = {
+    {"iQuality", &SMp3EncSet::iQuality},
+    {"ChannelMode", &SMp3EncSet::ChannelMode},
+    {"eBitrateMode", &SMp3EncSet::eBitrateMode},
+    {"iCBR", &SMp3EncSet::iCBR},
+    {"iVBR", &SMp3EncSet::iVBR},
+    {"bOriginal", &SMp3EncSet::bOriginal},
+    {"bPrivate", &SMp3EncSet::bPrivate},
+    {"bCopyright", &SMp3EncSet::bCopyright},
+    {"bWriteCRC", &SMp3EncSet::bWriteCRC},
+    {"ePaddingType", &SMp3EncSet::ePaddingType},
+};
+
+class CRegKey
+{
+public:
+    explicit CRegKey(const std::string& sPath)
+    {
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, sPath.c_str(), 0, KEY_READ, &m_hKey) != ERROR_SUCCESS)
+            m_hKey = nullptr;
+    }
+    ~CRegKey()
+    {
+        if (m_hKey != nullptr)
+            RegCloseKey(m_hKey);
+    }
+    CRegKey(const CRegKey&) = delete;
+    CRegKey& operator=(const CRegKey&) = delete;
+    HKEY Get() const { return m_hKey; }
+
+private:
+    HKEY m_hKey = nullptr;
+};
 }  // namespace
 
 CFactorySession::~CFactorySession()
@@ -65,13 +107,49 @@ bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId
     return true;
 }
 
+bool CFactorySession::Exit()
+{
+    if (!m_bStarted)
+        return true;
+    m_bStarted = false;
+    return m_pComponent->Exit();
+}
+
 void CFactorySession::End()
 {
-    if (m_bStarted)
-        m_pComponent->Exit();
-    m_bStarted = false;
+    Exit();
     m_pFactory = TComPtr<IURLAudioTargetFactory>();
     m_pComponent = TComPtr<IAudioComponent>();
     if (m_bLoaded && m_module.ReadyToFinish() == 0)
         m_module.KeepLoaded();  // something of the module still lives; unloading would pull it away
+}
+
+SMp3EncSet StoredSettings(const char* pszComponentName)
+{
+    SMp3EncSet settings = WX_MP3ENCSET_DEFAULTS;
+    const CRegKey key(std::string("Software\\") + k_pszHostFirstKeyName + "\\" + k_pszHostSecondKeyName + "\\" +
+                      pszComponentName);
+    if (key.Get() == nullptr)
+        return settings;
+    for (const auto& value : k_aStoredValues)
+    {
+        DWORD dwType = 0;
+        DWORD dwData = 0;
+        DWORD cbData = sizeof dwData;
+        if (RegQueryValueExA(key.Get(), value.pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwData), &cbData) ==
+                ERROR_SUCCESS &&
+            dwType == REG_DWORD)
+            settings.*value.pField = static_cast<int32_t>(dwData);
+    }
+    return settings;
+}
+
+std::string SDialogOptions::ModulePath() const
+{
+    return sModule ? *sModule : DefaultModulePath();
+}
+
+uint16_t SDialogOptions::LanguageId() const
+{
+    return wLanguageId ? *wLanguageId : UserLanguageId();
 }

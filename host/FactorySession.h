@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <wexa/wexa.h>
@@ -26,8 +27,17 @@ public:
     bool Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError);
 
     IURLAudioTargetFactory& Factory() { return *m_pFactory.Get(); }
+    IAudioComponent& Component() { return *m_pComponent.Get(); }
+    template <class I>
+    TComPtr<I> Query(const IID& iid)
+    {
+        return TComPtr<I>::Query(m_pComponent.Get(), iid);
+    }
 
-    // Ends the factory (Exit saves its settings) and lets the module go.
+    // Ends the factory, which saves its settings; false when it refused.
+    // Once is all: a second call does nothing and says true.
+    bool Exit();
+    // Ends the factory (if Exit has not) and lets the module go.
     void End();
 
 private:
@@ -38,4 +48,18 @@ private:
     TComPtr<IURLAudioTargetFactory> m_pFactory;
     bool m_bLoaded = false;
     bool m_bStarted = false;
+};
+
+// The settings that the factory keeps under the host's registry branch, as
+// stored now; the defaults for values that are not stored.
+SMp3EncSet StoredSettings(const char* pszComponentName);
+
+// The options that the dialog commands share: --module PATH, --lang LANG.
+struct SDialogOptions
+{
+    std::optional<std::string> sModule;
+    std::optional<uint16_t> wLanguageId;
+
+    std::string ModulePath() const;
+    uint16_t LanguageId() const;
 };

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "DialogCommandLine.h"
 #ifdef WX_HOST_ENCODE
 #include "EncodeOptions.h"
 #include "Platform.h"
@@ -61,6 +62,17 @@ int main(int argc, char** argv)
         "The encode command's options change the settings of one run; the stored ones change "
         "through the module's own settings dialog.");
 #endif
+    // The dialog commands: CLI11 gives the help and checks the shape; the
+    // commands read the values themselves.
+    SDialogCommandOptions configureOptions;
+    CLI::App* pConfigure =
+        app.add_subcommand("configure",
+                           "change the stored encoder settings in the module's settings dialog; with --set, "
+                           "without a screen, as a user would set them");
+    AddDialogOptions(*pConfigure, configureOptions, true);
+    SDialogCommandOptions aboutOptions;
+    CLI::App* pAbout = app.add_subcommand("about", "show the module's about box");
+    AddDialogOptions(*pAbout, aboutOptions, false);
     // -q and -v may stand after the command too.
     for (CLI::App* pCommand : app.get_subcommands({}))
         pCommand->fallthrough();
@@ -83,6 +95,10 @@ int main(int argc, char** argv)
     {
         if (pInfo->parsed())
             return RunInfoCommand(sInfoModule, global);
+        if (pConfigure->parsed())
+            return RunConfigureCommand(configureOptions.Arguments());
+        if (pAbout->parsed())
+            return RunAboutCommand(aboutOptions.Arguments());
 #ifdef WX_HOST_ENCODE
         if (pSettings->parsed())
             return RunSettingsCommand(sSettingsModule, global);

@@ -29,7 +29,16 @@ packages=(
     # Wine for both, a display for dialogs
     g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686 g++-mingw-w64-i686-posix dpkg-dev
     wine wine64 wine32:i386 xvfb xauth
+    # the terminal front end of the reference host, and the terminal its
+    # tests run it on
+    libncurses-dev tmux
 )
+
+# The pictures of the dialogs in every language (tools/dialog-pictures.sh):
+# the languages' locales, and fonts for the scripts that Wine's own fonts
+# lack. Without recommends: those bring a fallback font with no Latin letters
+# that Wine would then pick for the dialogs.
+picture_packages=(locales-all fonts-wqy-microhei fonts-tlwg-loma-ttf fonts-dejavu-core)
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -40,3 +49,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${packages[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${picture_packages[@]}"

@@ -710,4 +710,83 @@ TEST(ModalDialogTest, KeysChooseInAClosedDropDownList)
     }
 }
 
+// A key pressed with Alt held, as the keyboard gives it: WM_SYSKEYDOWN with
+// the context bit, through the dialog's keyboard handling.
+void PressAltKey(HWND hDlg, WPARAM vk)
+{
+    for (const UINT uMsg : {static_cast<UINT>(WM_SYSKEYDOWN), static_cast<UINT>(WM_SYSKEYUP)})
+    {
+        MSG msg = {};
+        msg.hwnd = GetFocus() != nullptr ? GetFocus() : hDlg;
+        msg.message = uMsg;
+        msg.wParam = vk;
+        msg.lParam = uMsg == WM_SYSKEYUP ? static_cast<LPARAM>(0xE0000001) : static_cast<LPARAM>(0x20000001);
+        if (!IsDialogMessageA(hDlg, &msg))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+TEST(ModalDialogTest, KeysOpenChooseInAndCloseADropDownList)
+{
+    DialogScript script;
+    script.onMessage = [](HWND hDlg, UINT uMsg, WPARAM, LPARAM, INT_PTR&) {
+        if (uMsg == WM_INITDIALOG)
+        {
+            for (const char* psz : {"Joint", "Stereo", "Dual", "Mono"})
+                SendDlgItemMessageA(hDlg, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(psz));
+            SendDlgItemMessageA(hDlg, kCombo, CB_SETCURSEL, 1, 0);
+        }
+        return false;
+    };
+    const struct
+    {
+        WPARAM key;
+        bool bAlt;
+        bool bDropped;
+        int iSelection;
+        const char* pszWhat;
+    } steps[] = {
+        {VK_F4, false, true, 1, "F4 opens"},
+        {VK_DOWN, false, true, 2, "down in the open list"},
+        {VK_RETURN, false, false, 2, "Enter closes it with the entry chosen, not the dialog"},
+        {VK_DOWN, true, true, 2, "Alt+Down opens"},
+        {VK_UP, true, false, 2, "Alt+Up closes"},
+        {VK_F4, false, true, 2, "F4 opens again"},
+        {VK_F4, false, false, 2, "and closes"},
+    };
+    std::vector<std::pair<bool, int>> states;
+    bool bStillOpen = true;
+    CDialogDriver driver([&](HWND hDlg) {
+        const HWND hCombo = GetDlgItem(hDlg, kCombo);
+        SetFocus(hCombo);
+        for (const auto& step : steps)
+        {
+            if (step.bAlt)
+                PressAltKey(hDlg, step.key);
+            else
+                PressKey(hDlg, step.key);
+            PumpDialogMessages(hDlg);
+            states.emplace_back(SendMessageA(hCombo, CB_GETDROPPEDSTATE, 0, 0) != FALSE,
+                                static_cast<int>(SendMessageA(hCombo, CB_GETCURSEL, 0, 0)));
+        }
+        bStillOpen = IsWindowVisible(hDlg) != FALSE;
+        ClickItem(hDlg, IDCANCEL);
+    });
+    const DialogTemplateBytes bytes(kSettings, false);
+    const INT_PTR nResult =
+        DialogBoxIndirectParamA(nullptr, bytes.Get(), nullptr, ScriptProc, reinterpret_cast<LPARAM>(&script));
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_TRUE(bStillOpen) << "Enter in an open list belongs to the list";
+    EXPECT_EQ(nResult, IDCANCEL);
+    ASSERT_EQ(states.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(steps[i].pszWhat);
+        EXPECT_EQ(states[i], std::make_pair(steps[i].bDropped, steps[i].iSelection));
+    }
+}
+
 }  // namespace

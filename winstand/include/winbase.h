@@ -13,6 +13,9 @@ WINSTAND_API DWORD WINAPI GetCurrentThreadId(void);
 WINSTAND_API DWORD WINAPI GetCurrentProcessId(void);
 WINSTAND_API DWORD WINAPI GetTickCount(void);
 
+// A wait without a time limit.
+#define INFINITE 0xFFFFFFFF
+
 // Full-barrier atomic operations on 32-bit values, returning the new value.
 inline LONG InterlockedIncrement(LONG volatile* pAddend)
 {

@@ -849,6 +849,7 @@ WINSTAND_API HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
 #define VK_EXECUTE 0x2B
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
 

@@ -22,8 +22,76 @@ struct ComboBoxData : ControlData
     bool bSorted = false;  // the style at creation decides, as on Windows
     bool bHasEdit = true;  // false for a drop-down list
     bool bDropped = false;
-    int cyList = 0;  // the height of the list, as the window was made
+    int iSelectionOnOpen = -1;  // the entry to bring back when an open list is cancelled
+    int cyList = 0;             // the height of the list, as the window was made
 };
+
+// Opens or closes a drop-down list from the keyboard: F4, Alt+Down and
+// Alt+Up toggle it, Enter closes it with the entry chosen, Escape closes it
+// with the entry it was opened on. The parent hears CBN_DROPDOWN before it
+// opens, CBN_CLOSEUP after it closes and, on closing, CBN_SELENDOK or
+// CBN_SELENDCANCEL (and CBN_SELCHANGE when Escape brings the entry back).
+void ShowList(HWND hWnd, bool bShow, bool bKeep)
+{
+    bool bChanged = false;
+    bool bRestored = false;
+    HWND hParent = nullptr;
+    LONG_PTR id = 0;
+    WithControl<ComboBoxData>(hWnd, [&](Wnd& wnd, ComboBoxData& data) {
+        if (data.bDropped == bShow)
+            return;
+        bChanged = true;
+        hParent = wnd.hParent;
+        id = wnd.id;
+        data.bDropped = bShow;
+        if (bShow)
+        {
+            data.iSelectionOnOpen = data.list.Selection();
+        }
+        else if (!bKeep && data.list.Selection() != data.iSelectionOnOpen)
+        {
+            if (!data.list.Select(data.iSelectionOnOpen))
+                data.list.ClearSelection();
+            bRestored = true;
+        }
+    });
+    if (!bChanged || hParent == nullptr)
+        return;
+    auto notify = [&](WORD wCode) {
+        SendMessageA(hParent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), wCode), reinterpret_cast<LPARAM>(hWnd));
+    };
+    if (bShow)
+    {
+        notify(CBN_DROPDOWN);
+        return;
+    }
+    notify(bKeep ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (bRestored)
+        notify(CBN_SELCHANGE);
+    notify(CBN_CLOSEUP);
+}
+
+bool IsDropped(HWND hWnd)
+{
+    return SendMessageA(hWnd, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+// The keys that open, close or choose in a drop-down list; false for the others.
+bool HandleListKey(HWND hWnd, UINT uMsg, WPARAM vk)
+{
+    const bool bDropped = IsDropped(hWnd);
+    if ((uMsg == WM_KEYDOWN && vk == VK_F4) || (uMsg == WM_SYSKEYDOWN && (vk == VK_DOWN || vk == VK_UP)))
+    {
+        ShowList(hWnd, !bDropped, true);
+        return true;
+    }
+    if (uMsg == WM_KEYDOWN && bDropped && (vk == VK_RETURN || vk == VK_ESCAPE))
+    {
+        ShowList(hWnd, false, vk == VK_RETURN);
+        return true;
+    }
+    return false;
+}
 
 // The height of a closed combo box, for the font of the dialog it is in:
 // the line of the font and a margin, as Wine gives it for the dialogs' font
@@ -199,16 +267,33 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
         }
         return 0;
     }
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+    {
+        // An open list takes Enter and Escape, which would otherwise be the dialog's.
+        const auto* pMsg = reinterpret_cast<const MSG*>(lParam);
+        const bool bListKey = pMsg != nullptr && pMsg->message == WM_KEYDOWN &&
+                              (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) && IsDropped(hWnd);
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (bListKey ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        // A list that loses the focus closes with its entry chosen.
+        if (uMsg == WM_KILLFOCUS)
+            ShowList(hWnd, false, true);
         // The parent hears when the box gains and loses the focus.
         if (const HWND hParent = GetParent(hWnd))
             SendMessageA(hParent, WM_COMMAND,
                          MAKEWPARAM(GetDlgCtrlID(hWnd), uMsg == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS),
                          reinterpret_cast<LPARAM>(hWnd));
         return 0;
-    case WM_KEYDOWN: SelectByKey(hWnd, false, wParam); return 0;
+    case WM_KEYDOWN:
+        if (!HandleListKey(hWnd, uMsg, wParam))
+            SelectByKey(hWnd, false, wParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (HandleListKey(hWnd, uMsg, wParam))
+            return 0;
+        break;
     case WM_CHAR: SelectByKey(hWnd, true, wParam); return 0;
     default: break;
     }

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 
+#include "frontend.h"
 #include "paint.h"
 #include "queue.h"
 #include "wndtable.h"
@@ -98,6 +99,26 @@ std::optional<Clock::time_point> NextTimerDue(const ThreadQueue& queue)
         if (!next || timer.due < *next)
             next = timer.due;
     return next;
+}
+
+// Lets an attached front end wait for its user until the next timer is due,
+// with the queue unlocked; false, with the lock kept all along, when none is
+// set. After a true the caller looks at its queue again before it sleeps,
+// since what arrived meanwhile woke nobody.
+bool WaitForFrontEnd(const ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
+{
+    if (!FrontEndWaitIsSet())
+        return false;
+    DWORD dwTimeout = INFINITE;
+    if (const auto next = NextTimerDue(queue))
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
+        dwTimeout = static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
+    }
+    lock.unlock();
+    RunFrontEndWait(dwTimeout);
+    lock.lock();
+    return true;
 }
 
 void WaitForMore(ThreadQueue& queue, std::unique_lock<std::mutex>& lock)
@@ -203,7 +224,8 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
         RunIncomingSends(queue, lock);
         if (TakeMessage(queue, filter, true, *lpMsg))
             break;
-        WaitForMore(queue, lock);
+        if (!WaitForFrontEnd(queue, lock))
+            WaitForMore(queue, lock);
     }
     return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -230,7 +252,7 @@ BOOL WINAPI WaitMessage(void)
     auto lock = QueueTable::Get().Lock();
     ThreadQueue& queue = QueueTable::Get().Current();
     MSG msg{};
-    if (!RunIncomingSends(queue, lock) && !TakeMessage(queue, all, false, msg))
+    if (!RunIncomingSends(queue, lock) && !TakeMessage(queue, all, false, msg) && !WaitForFrontEnd(queue, lock))
         WaitForMore(queue, lock);
     return TRUE;
 }

@@ -1,0 +1,24 @@
+// di3vud-host about [--lang LANG] [--module PATH]: the module's about box.
+#include "Commands.h"
+#include "DialogArguments.h"
+#include "DialogScreen.h"
+
+int RunAboutCommand(const std::vector<std::string>& args)
+{
+    SDialogOptions options;
+    std::vector<SSettingChange> changes;
+    std::string sError;
+    if (!ParseDialogArguments(args, false, options, changes, sError))
+        return Fail(sError + " (usage: di3vud-host about [--lang LANG] [--module PATH])", k_iExitUsage);
+    CFactorySession session;
+    if (!session.Start(options.ModulePath(), options.LanguageId(), sError))
+        return Fail(sError, k_iExitModule);
+    auto pVendor = session.Query<IVendorInfo>(IID_IVendorInfo);
+    if (!pVendor || !pVendor->HasAboutBox())
+        return Fail("the module's factory has no about box");
+    const auto pScreen = CDialogScreen::Open(sError);
+    if (!pScreen)
+        return Fail(sError);
+    pVendor->ShowAboutBox();
+    return 0;
+}

@@ -1,0 +1,70 @@
+// di3vud-host configure [--set NAME=VALUE]... [--lang LANG] [--module PATH]:
+// the module's settings dialog over the factory's settings. Without --set the
+// user works the dialog; with it the dialog is worked as a user would, without
+// anything on screen. On OK the factory saves the settings at its Exit, and the
+// settings now stored are printed.
+#include <cstdio>
+
+#include "Commands.h"
+#include "DialogArguments.h"
+#include "DialogScreen.h"
+#include "FactorySession.h"
+#include "Language.h"
+#include "SettingsEditor.h"
+
+namespace
+{
+constexpr const char* k_pszConfigureUsage =
+    "usage: di3vud-host configure [--set NAME=VALUE]... [--lang LANG] [--module PATH]";
+
+struct SConfigureOptions
+{
+    SDialogOptions dialog;
+    std::vector<SSettingChange> changes;
+};
+}  // namespace
+
+int RunConfigureCommand(const std::vector<std::string>& args)
+{
+    SConfigureOptions options;
+    std::string sError;
+    if (!ParseDialogArguments(args, true, options.dialog, options.changes, sError))
+        return Fail(sError + " (" + k_pszConfigureUsage + ")", k_iExitUsage);
+
+    CFactorySession session;
+    if (!session.Start(options.dialog.ModulePath(), options.dialog.LanguageId(), sError))
+        return Fail(sError, k_iExitModule);
+    auto pConfigurable = session.Query<IConfigurable>(IID_IConfigurable);
+    if (!pConfigurable)
+        return Fail("the module's factory has no settings dialog");
+
+    bool bOk = false;
+    if (options.changes.empty())
+    {
+        // A person works the dialog; without a screen it cannot be made, and
+        // the factory says so by returning false at once.
+        std::string sWhyNot;
+        const auto pScreen = CDialogScreen::Open(sWhyNot);
+        bOk = pConfigurable->Configure();
+        if (!pScreen)
+            return Fail(sWhyNot + "; nothing changed (set values with --set NAME=VALUE)");
+    }
+    else
+    {
+        CSettingsEditor editor(options.changes);
+        if (!editor.Started())
+            return Fail("the settings dialog could not be driven");
+        bOk = pConfigurable->Configure();
+        if (!editor.Error().empty())
+            return Fail(editor.Error() + "; nothing changed");
+        if (!editor.Ran())
+            return Fail("the settings dialog could not be made; nothing changed");
+    }
+    if (!bOk)
+        return Fail("cancelled; nothing changed");
+    const std::string sName = session.Component().GetName();
+    if (!session.Exit())
+        return Fail("the module's factory did not save its settings");
+    std::fputs(SettingsAsAssignments(StoredSettings(sName.c_str())).c_str(), stdout);
+    return 0;
+}
