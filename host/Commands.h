@@ -15,8 +15,9 @@ struct SGlobalOptions
 };
 
 int RunInfoCommand(const std::string& sModule, const SGlobalOptions& global);
-// The stored settings in words and where they are kept.
-int RunSettingsCommand(const std::string& sModule, const SGlobalOptions& global);
+// The stored settings in words and where they are kept; with bReset the
+// defaults are set in the settings dialog first and stored.
+int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOptions& global);
 struct SEncodeOptions;
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global);
 // The dialog commands take their own arguments (--set, --lang, --module),

@@ -9,6 +9,7 @@
 #include "FactorySession.h"
 #include "Language.h"
 #include "SettingsCheck.h"
+#include "SettingsEditor.h"
 #include "Target.h"
 
 namespace
@@ -34,15 +35,60 @@ std::string SettingsPlace()
 #endif
 }
 
+// The defaults as the changes a user makes in the settings dialog: the
+// variable bitrate level first, then the constant bitrate, whose button
+// stays chosen.
+std::vector<SSettingChange> DefaultsAsChanges()
+{
+    using EKind = SSettingChange::EKind;
+    const SMp3EncSet& d = WX_MP3ENCSET_DEFAULTS;
+    std::vector<SSettingChange> changes = {
+        {EKind::quality, d.iQuality},     {EKind::mode, d.ChannelMode},     {EKind::original, d.bOriginal},
+        {EKind::privateBit, d.bPrivate},  {EKind::copyright, d.bCopyright}, {EKind::crc, d.bWriteCRC},
+        {EKind::padding, d.ePaddingType},
+    };
+    if (d.eBitrateMode == 0)
+        changes.insert(changes.end(), {{EKind::vbr, d.iVBR}, {EKind::cbr, d.iCBR}});
+    else
+        changes.insert(changes.end(), {{EKind::cbr, d.iCBR}, {EKind::vbr, d.iVBR}});
+    return changes;
+}
+
+// The factory's settings dialog, worked with the defaults and closed with
+// OK; empty, or why it could not be done.
+std::string ResetInDialog(CFactorySession& session)
+{
+    const auto pConfigurable = session.Query<IConfigurable>(IID_IConfigurable);
+    if (!pConfigurable)
+        return "the module's factory has no settings dialog";
+    CSettingsEditor editor(DefaultsAsChanges());
+    if (!editor.Started())
+        return "the settings dialog could not be driven";
+    const bool bOk = pConfigurable->Configure();
+    if (!editor.Error().empty())
+        return editor.Error();
+    if (!editor.Ran() || !bOk)
+        return "the settings dialog could not be made";
+    return "";
+}
+
 }  // namespace
 
-int RunSettingsCommand(const std::string& sModule, const SGlobalOptions& global)
+int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOptions& global)
 {
     const std::string sModulePath = sModule.empty() ? DefaultModulePath() : sModule;
     CFactorySession session;
     std::string sError;
     if (!session.Start(sModulePath, UserLanguageId(), sError))
         return Fail(sError, k_iExitModule);
+    if (bReset)
+    {
+        if (const std::string sWhyNot = ResetInDialog(session); !sWhyNot.empty())
+            return Fail(sWhyNot + "; nothing changed", k_iExitModule);
+        // Stored at once, so that a failure later leaves the reset done.
+        if (!session.Exit())
+            return Fail("the module's factory did not save its settings", k_iExitModule);
+    }
     STarget target;
     {
         static constexpr SAudioFormat k_format = {44100, 16, 2};

@@ -58,6 +58,10 @@ int main(int argc, char** argv)
     std::string sSettingsModule;
     pSettings->add_option("--module", sSettingsModule, "the module (default: the one installed with the program)")
         ->type_name("PATH");
+    bool bResetSettings = false;
+    pSettings->add_flag("--reset", bResetSettings,
+                        "restore the encoder's defaults first, set in the module's settings dialog as a user "
+                        "would set them");
     pSettings->footer(
         "The encode command's options change the settings of one run; the stored ones change "
         "through the module's own settings dialog.");
@@ -101,7 +105,7 @@ int main(int argc, char** argv)
             return RunAboutCommand(aboutOptions.Arguments());
 #ifdef WX_HOST_ENCODE
         if (pSettings->parsed())
-            return RunSettingsCommand(sSettingsModule, global);
+            return RunSettingsCommand(sSettingsModule, bResetSettings, global);
         if (pEncode->parsed())
         {
             FinishEncodeOptions(encodeOptions);

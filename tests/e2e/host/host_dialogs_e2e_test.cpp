@@ -258,6 +258,24 @@ TEST_F(HostDialogsTest, ConfigureSetWorksTheDialogAndPrintsWhatIsStored)
     }
 }
 
+// settings --reset sets the defaults in the dialog and stores them, whatever
+// was stored before.
+TEST_F(HostDialogsTest, SettingsResetStoresTheDefaults)
+{
+    ASSERT_EQ(Host({"configure", "--set", "quality=2", "--set", "bitrate=vbr:7", "--set", "mode=mono", "--set",
+                    "crc=on", "--set", "padding=all"})
+                  .iExit,
+              0);
+    const SRun run = Host({"settings", "--reset"});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_NE(run.sOut.find("quality 5 (good/fast), constant 128 kbit/s, stereo"), std::string::npos) << run.sOut;
+    const std::string sStored = ReadText(RegistryFile());
+    for (const char* pszValue : {"\"iQuality\"=dword:00000005", "\"eBitrateMode\"=dword:00000000",
+                                 "\"iCBR\"=dword:00000080", "\"iVBR\"=dword:00000005", "\"ChannelMode\"=dword:00000000",
+                                 "\"bWriteCRC\"=dword:00000000", "\"ePaddingType\"=dword:00000000"})
+        EXPECT_NE(sStored.find(pszValue), std::string::npos) << pszValue << " in:\n" << sStored;
+}
+
 TEST_F(HostDialogsTest, FailuresChangeNothingAndSayWhyInOneLine)
 {
     // A wrong command line is a usage error (2); a dialog that cannot be
