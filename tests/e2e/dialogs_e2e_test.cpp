@@ -197,7 +197,7 @@ TEST_F(FactoryDialogs, AboutBoxShowsItsEnglishTextsAndClosesEveryWay)
                 texts.push_back(TextOf(h));
             EXPECT_EQ(texts, (std::vector<std::string>{"OK", "Ruro RE3 Zurirer", "Version 1.0", "",
                                                        "This software is based on the Lame encoder",
-                                                       "http://lame.sourceforge.net/"}));
+                                                       "http://lame.sourceforge.net"}));
             c.pfnClose(hDlg);
         });
         m_pVendor->ShowAboutBox();
@@ -309,7 +309,7 @@ TEST_F(FactoryDialogs, LinkClickOpensTheAddressEveryTime)
     });
     m_pVendor->ShowAboutBox();
     EXPECT_TRUE(driver.Ran());
-    EXPECT_EQ(opener.Requests(2), "http://lame.sourceforge.net/\nhttp://lame.sourceforge.net/\n");
+    EXPECT_EQ(opener.Requests(2), "http://lame.sourceforge.net\nhttp://lame.sourceforge.net\n");
 }
 #endif
 

@@ -278,7 +278,7 @@ int main(int argc, char** argv)
     }
     CFactorySession session;
     std::string sError;
-    if (!session.Open(argv[1], wLangId, sError))
+    if (!session.Start(argv[1], wLangId, sError))
     {
         std::fprintf(stderr, "wx_dialogshot: %s\n", sError.c_str());
         return 1;

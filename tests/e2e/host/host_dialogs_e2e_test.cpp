@@ -214,7 +214,7 @@ TEST_F(HostDialogsTest, AboutOnATerminalShowsTheBoxUntilOk)
     CTerminalRun run(Dir(), HostEnvironment(), {"about"});
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.WaitForScreen("Version 1.0")) << run.Screen();
-    EXPECT_NE(run.Screen().find("http://lame.sourceforge.net/"), std::string::npos) << run.Screen();
+    EXPECT_NE(run.Screen().find("http://lame.sourceforge.net"), std::string::npos) << run.Screen();
     run.Send("Enter");
     EXPECT_EQ(run.WaitForExit(), 0) << run.Err();
 }
