@@ -12,8 +12,11 @@ endif()
 
 set(WX_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/di3vud)
 install(TARGETS di3vud-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The module finds the stand-in beside itself.
+# The module finds the stand-in beside itself; the program, which shows the
+# stand-in's windows on the terminal, finds it there too.
 set_target_properties(di3vud winstand PROPERTIES INSTALL_RPATH "$ORIGIN")
+file(RELATIVE_PATH WX_MODULE_DIR_FOR_RPATH /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR}/di3vud)
+set_target_properties(di3vud-host PROPERTIES INSTALL_RPATH "$ORIGIN/${WX_MODULE_DIR_FOR_RPATH}")
 install(TARGETS di3vud winstand LIBRARY DESTINATION ${WX_MODULE_INSTALL_DIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/share/di3vud-host.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/share/di3vud-host.bash-completion
