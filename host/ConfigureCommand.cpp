@@ -62,9 +62,11 @@ int RunConfigureCommand(const std::vector<std::string>& args)
     }
     if (!bOk)
         return Fail("cancelled; nothing changed");
-    const std::string sName = session.Component().GetName();
     if (!session.Exit())
         return Fail("the module's factory did not save its settings");
-    std::fputs(SettingsAsAssignments(StoredSettings(sName.c_str())).c_str(), stdout);
+    SMp3EncSet stored = {};
+    if (!session.Settings(stored, sError))
+        return Fail(sError, k_iExitModule);
+    std::fputs(SettingsAsAssignments(stored).c_str(), stdout);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "FactorySession.h"
 
-#include <windows.h>
-
 #include "Language.h"
 
 namespace
@@ -30,44 +28,6 @@ bool FindFactory(IUnknown* pPrimary, TComPtr<IAudioComponent>& pComponent, TComP
     return false;
 }
 
-// The factory's stored values, in the order of the record's fields.
-constexpr struct
-{
-    const char* pszName;
-    int32_t SMp3EncSet::*pField;
-} k_aStoredValues[] = {
-    {"iQuality", &SMp3EncSet::iQuality},
-    {"ChannelMode", &SMp3EncSet::ChannelMode},
-    {"eBitrateMode", &SMp3EncSet::eBitrateMode},
-    {"iCBR", &SMp3EncSet::iCBR},
-    {"iVBR", &SMp3EncSet::iVBR},
-    {"bOriginal", &SMp3EncSet::bOriginal},
-    {"bPrivate", &SMp3EncSet::bPrivate},
-    {"bCopyright", &SMp3EncSet::bCopyright},
-    {"bWriteCRC", &SMp3EncSet::bWriteCRC},
-    {"ePaddingType", &SMp3EncSet::ePaddingType},
-};
-
-class CRegKey
-{
-public:
-    explicit CRegKey(const std::string& sPath)
-    {
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, sPath.c_str(), 0, KEY_READ, &m_hKey) != ERROR_SUCCESS)
-            m_hKey = nullptr;
-    }
-    ~CRegKey()
-    {
-        if (m_hKey != nullptr)
-            RegCloseKey(m_hKey);
-    }
-    CRegKey(const CRegKey&) = delete;
-    CRegKey& operator=(const CRegKey&) = delete;
-    HKEY Get() const { return m_hKey; }
-
-private:
-    HKEY m_hKey = nullptr;
-};
 }  // namespace
 
 CFactorySession::~CFactorySession()
@@ -124,24 +84,24 @@ void CFactorySession::End()
         m_module.KeepLoaded();  // something of the module still lives; unloading would pull it away
 }
 
-SMp3EncSet StoredSettings(const char* pszComponentName)
+bool CFactorySession::Settings(SMp3EncSet& settings, std::string& sError)
 {
-    SMp3EncSet settings = WX_MP3ENCSET_DEFAULTS;
-    const CRegKey key(std::string("Software\\") + k_pszHostFirstKeyName + "\\" + k_pszHostSecondKeyName + "\\" +
-                      pszComponentName);
-    if (key.Get() == nullptr)
-        return settings;
-    for (const auto& value : k_aStoredValues)
+    static constexpr SAudioFormat k_format = {44100, 16, 2};
+    TComPtr<IUnknown> pTarget;
+    if (!m_pFactory->CreateTarget(pTarget.Put(), &k_format, nullptr) || !pTarget)
     {
-        DWORD dwType = 0;
-        DWORD dwData = 0;
-        DWORD cbData = sizeof dwData;
-        if (RegQueryValueExA(key.Get(), value.pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwData), &cbData) ==
-                ERROR_SUCCESS &&
-            dwType == REG_DWORD)
-            settings.*value.pField = static_cast<int32_t>(dwData);
+        sError = "the module made no target";
+        return false;
     }
-    return settings;
+    const auto pSettings = TComPtr<IGetMp3EncSet>::Query(pTarget.Get(), IID_IGetMp3EncSet);
+    const SMp3EncSet* pRecord = pSettings ? pSettings->GetMp3EncSet() : nullptr;
+    if (pRecord == nullptr)
+    {
+        sError = "the module's target has no settings";
+        return false;
+    }
+    settings = *pRecord;
+    return true;
 }
 
 std::string SDialogOptions::ModulePath() const

@@ -34,6 +34,10 @@ public:
         return TComPtr<I>::Query(m_pComponent.Get(), iid);
     }
 
+    // The factory's settings, as every new target starts with them (what
+    // Init loaded, or Exit stored); false with a one-line reason.
+    bool Settings(SMp3EncSet& settings, std::string& sError);
+
     // Ends the factory, which saves its settings; false when it refused.
     // Once is all: a second call does nothing and says true.
     bool Exit();
@@ -49,10 +53,6 @@ private:
     bool m_bLoaded = false;
     bool m_bStarted = false;
 };
-
-// The settings that the factory keeps under the host's registry branch, as
-// stored now; the defaults for values that are not stored.
-SMp3EncSet StoredSettings(const char* pszComponentName);
 
 // The options that the dialog commands share: --module PATH, --lang LANG.
 struct SDialogOptions

@@ -10,7 +10,6 @@
 #include "Language.h"
 #include "SettingsCheck.h"
 #include "SettingsEditor.h"
-#include "Target.h"
 
 namespace
 {
@@ -89,21 +88,13 @@ int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOpt
         if (!session.Exit())
             return Fail("the module's factory did not save its settings", k_iExitModule);
     }
-    STarget target;
-    {
-        static constexpr SAudioFormat k_format = {44100, 16, 2};
-        TComPtr<IStatus> pStatus;
-        if (!session.Factory().CreateTarget(target.pUnknown.Put(), &k_format, pStatus.Put()) || !target.pUnknown)
-            return Fail("the module made no target" + StatusSuffix(pStatus.Get()), k_iExitModule);
-    }
-    target.pSettings = TComPtr<IGetMp3EncSet>::Query(target.pUnknown.Get(), IID_IGetMp3EncSet);
-    const SMp3EncSet* pSettings = target.pSettings ? target.pSettings->GetMp3EncSet() : nullptr;
-    if (pSettings == nullptr)
-        return Fail("the module's target has no settings", k_iExitModule);
-    std::printf("%s\n", DescribeSettings(*pSettings).c_str());
+    SMp3EncSet settings = {};
+    if (!session.Settings(settings, sError))
+        return Fail(sError, k_iExitModule);
+    std::printf("%s\n", DescribeSettings(settings).c_str());
     if (!global.bQuiet)
         std::printf("stored in %s\n", SettingsPlace().c_str());
-    for (const std::string& sWarning : OutOfRangeSettings(*pSettings, nullptr))
+    for (const std::string& sWarning : OutOfRangeSettings(settings, nullptr))
         std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
     return k_iExitDone;
 }
