@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -489,7 +488,10 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
     {
         bWritesRaceTheClose = true;
     }
-    std::shared_mutex closing;
+    // A plain mutex, not a reader-writer lock: mingw-w64's std::shared_mutex rests on
+    // winpthreads' rwlock, whose first uses from several threads at once can return
+    // without the lock held, which let a write through after the close.
+    std::mutex closing;
     bool bClosed = false;  // guarded by closing
     std::atomic<int> cUnexpected{0};
     std::atomic<int> cSharedWrites{0};
@@ -503,7 +505,7 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
                 if (hOwn == INVALID_HANDLE_VALUE || SetFilePointer(hOwn, 0, nullptr, FILE_END) != DWORD(i) ||
                     !Write(hOwn, "x") || !CloseHandle(hOwn))
                     ++cUnexpected;
-                std::shared_lock<std::shared_mutex> lock(closing, std::defer_lock);
+                std::unique_lock<std::mutex> lock(closing, std::defer_lock);
                 if (!bWritesRaceTheClose)
                 {
                     lock.lock();
@@ -520,7 +522,7 @@ TEST_F(FileTest, ConcurrentThreadsUseAndCloseHandles)
     }
     std::this_thread::yield();
     {
-        const std::unique_lock<std::shared_mutex> lock(closing);
+        const std::lock_guard<std::mutex> lock(closing);
         EXPECT_TRUE(CloseHandle(hShared));
         bClosed = true;
     }
