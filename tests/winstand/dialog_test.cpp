@@ -421,10 +421,23 @@ TEST(ModalDialogTest, OwnerIsDisabledWhileTheDialogRunsAndItsResultIsReturned)
     };
     bool bOwnerEnabledInside = true;
     HWND hOwnerInside = nullptr;
+    bool bLooked = false;
     CDialogDriver driver([&](HWND hDlg) {
         bOwnerEnabledInside = IsWindowEnabled(owner) != FALSE;
         hOwnerInside = GetWindow(hDlg, GW_OWNER);
-        ClickItem(hDlg, IDOK);
+        bLooked = true;
+    });
+    // OK is clicked when the owner hears that the dialog waits. The loop tells
+    // it only when its queue is empty: under a busy Win32 the driver's first
+    // tick may already be due before that, so a click from the driver could
+    // end the dialog before it ever waited.
+    SetHook([&](HWND hWnd, UINT uMsg, WPARAM, LPARAM lParam, LRESULT&) {
+        if (uMsg == WM_ENTERIDLE && hWnd == owner.Get() && bLooked)
+        {
+            bLooked = false;
+            ClickItem(reinterpret_cast<HWND>(lParam), IDOK);
+        }
+        return false;
     });
     const DialogTemplateBytes bytes(kSettings, false);
     // The parent given is a child: the dialog's owner is its top-level window.
@@ -436,6 +449,7 @@ TEST(ModalDialogTest, OwnerIsDisabledWhileTheDialogRunsAndItsResultIsReturned)
     EXPECT_EQ(hOwnerInside, owner.Get());
     EXPECT_TRUE(IsWindowEnabled(owner)) << "enabled again after the dialog";
     EXPECT_FALSE(IsWindow(driver.Dialog())) << "the dialog is gone";
+    SetHook(nullptr);
     EXPECT_FALSE(WindowsThatGot(WM_ENTERIDLE).empty()) << "the owner hears that the dialog waits";
     for (HWND hWnd : WindowsThatGot(WM_ENTERIDLE))
         EXPECT_EQ(hWnd, owner.Get());
