@@ -568,10 +568,13 @@ TEST_F(WindowTest, SystemClassesCanBeSuperclassed)
     ASSERT_NE(button.lpfnWndProc, nullptr);
     button.lpszClassName = "WinStandSuperButton";
     ASSERT_NE(RegisterClassA(&button), 0);
-    Window parent(MakeTopLevel());
-    Window wnd(MakeChild(parent, "WinStandSuperButton", "", 0, BS_AUTOCHECKBOX));
-    SendMessageA(wnd, BM_SETCHECK, BST_CHECKED, 0);
-    EXPECT_EQ(SendMessageA(wnd, BM_GETCHECK, 0, 0), BST_CHECKED);
+    {
+        Window parent(MakeTopLevel());
+        Window wnd(MakeChild(parent, "WinStandSuperButton", "", 0, BS_AUTOCHECKBOX));
+        SendMessageA(wnd, BM_SETCHECK, BST_CHECKED, 0);
+        EXPECT_EQ(SendMessageA(wnd, BM_GETCHECK, 0, 0), BST_CHECKED);
+    }
+    EXPECT_TRUE(UnregisterClassA("WinStandSuperButton", button.hInstance));
 }
 
 TEST_F(WindowTest, WindowLongsAndExtraBytes)
