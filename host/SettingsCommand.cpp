@@ -3,7 +3,10 @@
 // them to a new target: Init of the factory loads them, every target starts
 // with them.
 #include <cstdio>
-#include <cstdlib>
+
+#ifndef _WIN32
+#include <winstand/registry.h>
+#endif
 
 #include "Commands.h"
 #include "FactorySession.h"
@@ -22,14 +25,9 @@ std::string SettingsPlace()
 #ifdef _WIN32
     return "the registry, " + sKey;
 #else
-    // The stand-in's registry file: $WEXA_HKCU, else in the user's configuration folder.
-    std::string sFile;
-    if (const char* pszFile = std::getenv("WEXA_HKCU"); pszFile != nullptr && *pszFile != '\0')
-        sFile = pszFile;
-    else if (const char* pszConfig = std::getenv("XDG_CONFIG_HOME"); pszConfig != nullptr && *pszConfig != '\0')
-        sFile = std::string(pszConfig) + "/wexa/hkcu.reg";
-    else if (const char* pszHome = std::getenv("HOME"); pszHome != nullptr)
-        sFile = std::string(pszHome) + "/.config/wexa/hkcu.reg";
+    // The stand-in's registry file, as the stand-in itself finds it.
+    std::string sFile(WinstandGetRegistryFileName(nullptr, 0), '\0');
+    sFile.resize(WinstandGetRegistryFileName(sFile.data(), static_cast<DWORD>(sFile.size())));
     return sKey + " in " + sFile;
 #endif
 }

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winstand/registry.h>
 
 #include "TestSupport.h"
 #include "registry_values.h"
@@ -346,6 +348,39 @@ TEST(RegistryLocationTest, WithoutWexaHkcuTheFileIsInTheConfigurationFolder)
     struct stat st = {};
     ASSERT_EQ(stat((scratch / "config/wexa").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// The file's name as the stand-in tells it to a host: where the keys above land.
+TEST(RegistryLocationTest, TheFileNameIsTheOneTheRegistryUses)
+{
+    const CScratchFolder scratch;
+    const std::string sConfig = scratch / "config";
+    const struct
+    {
+        std::optional<std::string> wexaHkcu;
+        std::optional<std::string> xdgConfigHome;
+        std::string sExpected;
+    } cases[] = {
+        {scratch / "own.reg", sConfig, scratch / "own.reg"},
+        {std::nullopt, sConfig, sConfig + "/wexa/hkcu.reg"},
+        {std::string(), sConfig + "//", sConfig + "/wexa/hkcu.reg"},
+        // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
+        {std::nullopt, std::string("relative"), scratch / "home/.config/wexa/hkcu.reg"},
+    };
+    const CScopedEnv home("HOME", scratch / "home");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.sExpected);
+        const CScopedEnv file("WEXA_HKCU", c.wexaHkcu);
+        const CScopedEnv config("XDG_CONFIG_HOME", c.xdgConfigHome);
+        const DWORD cchNeeded = WinstandGetRegistryFileName(nullptr, 0);
+        ASSERT_EQ(cchNeeded, c.sExpected.size() + 1);
+        std::string sName(cchNeeded, 'x');
+        EXPECT_EQ(WinstandGetRegistryFileName(sName.data(), cchNeeded - 1), cchNeeded) << "no room for the zero";
+        EXPECT_EQ(sName, std::string(cchNeeded, 'x'));
+        ASSERT_EQ(WinstandGetRegistryFileName(sName.data(), cchNeeded), cchNeeded - 1);
+        EXPECT_EQ(sName, c.sExpected + '\0');
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Stand-in extension for tests and benchmarks of the registry file (see winreg.h): what
-// the registry has done to its file, how long a change waits for the file's lock, and
+// Stand-in extension for hosts, tests and benchmarks of the registry file (see winreg.h):
+// where the file is, what the registry has done to it, how long a change waits for the file's lock, and
 // the moment at which a writer can be stopped to leave its temporary file behind.
 #pragma once
 
@@ -24,3 +24,9 @@ WINSTAND_API DWORD WinstandSetRegistryLockWait(DWORD dwMilliseconds);
 // synced, just before it replaces the registry file. Null (the default) calls nothing.
 typedef void (*WINSTAND_REGISTRY_REPLACE_HOOK)(LPCSTR pszTemporary);
 WINSTAND_API void WinstandSetRegistryReplaceHook(WINSTAND_REGISTRY_REPLACE_HOOK pfnHook);
+
+// The registry file that HKEY_CURRENT_USER is kept in now, as a path: $WEXA_HKCU, else
+// hkcu.reg in the configuration folder. With room for it and its zero in cchBuffer
+// characters, copies both and gives the path's length; else copies nothing and gives the
+// size the buffer needs, its zero included.
+WINSTAND_API DWORD WinstandGetRegistryFileName(LPSTR pszBuffer, DWORD cchBuffer);

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+
+#include <winstand/registry.h>
 
 #include "../config.h"
 #include "regfile.h"
@@ -171,3 +174,12 @@ DWORD ChangeRegistry(const std::function<DWORD(CRegDocument& document, bool& bCh
 }
 
 }  // namespace winstand::reg
+
+DWORD WinstandGetRegistryFileName(LPSTR pszBuffer, DWORD cchBuffer)
+{
+    const std::string sPath = winstand::reg::RegistryFilePath();
+    if (pszBuffer == nullptr || cchBuffer <= sPath.size())
+        return static_cast<DWORD>(sPath.size() + 1);
+    std::memcpy(pszBuffer, sPath.c_str(), sPath.size() + 1);
+    return static_cast<DWORD>(sPath.size());
+}
