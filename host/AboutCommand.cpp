@@ -3,12 +3,12 @@
 #include "DialogArguments.h"
 #include "DialogScreen.h"
 
-int RunAboutCommand(const std::vector<std::string>& args)
+int RunAboutCommand(const SDialogCommandOptions& given)
 {
     SDialogOptions options;
-    std::vector<SSettingChange> changes;
+    std::vector<SSettingChange> changes;  // about has no --set
     std::string sError;
-    if (!ParseDialogArguments(args, false, options, changes, sError))
+    if (!ReadDialogOptions(given, options, changes, sError))
         return Fail(sError + " (usage: di3vud-host about [--lang LANG] [--module PATH])", k_iExitUsage);
     CFactorySession session;
     if (!session.Start(options.ModulePath(), options.LanguageId(), sError))

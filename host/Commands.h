@@ -20,10 +20,10 @@ int RunInfoCommand(const std::string& sModule, const SGlobalOptions& global);
 int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOptions& global);
 struct SEncodeOptions;
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global);
-// The dialog commands take their own arguments (--set, --lang, --module),
-// as the command line gave them after the command's name.
-int RunConfigureCommand(const std::vector<std::string>& args);
-int RunAboutCommand(const std::vector<std::string>& args);
+// The dialog commands: --set (configure only), --lang, --module.
+struct SDialogCommandOptions;
+int RunConfigureCommand(const SDialogCommandOptions& given);
+int RunAboutCommand(const SDialogCommandOptions& given);
 
 // One-line error on stderr, prefixed with the program name; returns iStatus.
 int Fail(const std::string& sMessage, int iStatus = k_iExitFailed);

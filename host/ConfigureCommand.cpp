@@ -24,11 +24,11 @@ struct SConfigureOptions
 };
 }  // namespace
 
-int RunConfigureCommand(const std::vector<std::string>& args)
+int RunConfigureCommand(const SDialogCommandOptions& given)
 {
     SConfigureOptions options;
     std::string sError;
-    if (!ParseDialogArguments(args, true, options.dialog, options.changes, sError))
+    if (!ReadDialogOptions(given, options.dialog, options.changes, sError))
         return Fail(sError + " (" + k_pszConfigureUsage + ")", k_iExitUsage);
 
     CFactorySession session;

@@ -1,5 +1,6 @@
-// The arguments of the dialog commands: --module PATH, --lang LANG, and for
-// configure --set NAME=VALUE (any number of them).
+// The values of the dialog commands' options, read once the command line is
+// parsed: --lang as a language identifier, each --set as a change to make in
+// the settings dialog.
 #pragma once
 
 #include <string>
@@ -8,6 +9,15 @@
 #include "FactorySession.h"
 #include "SettingsEditor.h"
 
-// Reads the arguments, --set only where bSet; false with a one-line reason.
-bool ParseDialogArguments(const std::vector<std::string>& args, bool bSet, SDialogOptions& dialog,
-                          std::vector<SSettingChange>& changes, std::string& sError);
+// The options as the command line gave them (DialogCommandLine.h).
+struct SDialogCommandOptions
+{
+    std::vector<std::string> asSet;
+    std::string sLang;
+    std::string sModule;
+};
+
+// False with a one-line reason for an unknown language or a --set that names
+// no setting or value.
+bool ReadDialogOptions(const SDialogCommandOptions& given, SDialogOptions& dialog, std::vector<SSettingChange>& changes,
+                       std::string& sError);

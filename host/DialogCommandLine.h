@@ -1,31 +1,10 @@
 // The dialog commands' options on the command line: --set (configure only),
-// --lang and --module, handed on to the commands as the words they were.
+// --lang and --module, as the words they were; DialogArguments.h reads them.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
-struct SDialogCommandOptions
-{
-    std::vector<std::string> asSet;
-    std::string sLang;
-    std::string sModule;
-
-    // The options again as arguments: --set V... --lang L --module M.
-    std::vector<std::string> Arguments() const
-    {
-        std::vector<std::string> args;
-        for (const std::string& sSet : asSet)
-            args.insert(args.end(), {"--set", sSet});
-        if (!sLang.empty())
-            args.insert(args.end(), {"--lang", sLang});
-        if (!sModule.empty())
-            args.insert(args.end(), {"--module", sModule});
-        return args;
-    }
-};
+#include "DialogArguments.h"
 
 inline void AddDialogOptions(CLI::App& command, SDialogCommandOptions& options, bool bSet)
 {

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         "through the module's own settings dialog.");
 #endif
     // The dialog commands: CLI11 gives the help and checks the shape; the
-    // commands read the values themselves.
+    // commands read the values (DialogArguments.h).
     SDialogCommandOptions configureOptions;
     CLI::App* pConfigure =
         app.add_subcommand("configure",
@@ -100,9 +100,9 @@ int main(int argc, char** argv)
         if (pInfo->parsed())
             return RunInfoCommand(sInfoModule, global);
         if (pConfigure->parsed())
-            return RunConfigureCommand(configureOptions.Arguments());
+            return RunConfigureCommand(configureOptions);
         if (pAbout->parsed())
-            return RunAboutCommand(aboutOptions.Arguments());
+            return RunAboutCommand(aboutOptions);
 #ifdef WX_HOST_ENCODE
         if (pSettings->parsed())
             return RunSettingsCommand(sSettingsModule, bResetSettings, global);
