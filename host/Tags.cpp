@@ -9,12 +9,6 @@
 #include "Platform.h"
 #include "Text.h"
 
-int TrackOfText(const std::string& s)
-{
-    const std::optional<int> iTrack = NumberAndTotalOfText(s).first;
-    return iTrack && *iTrack <= 255 ? *iTrack : 0;
-}
-
 STagSet TagsOfOptions(const STagOptions& options)
 {
     STagSet tags;

@@ -27,6 +27,3 @@ std::string GenreForModule(const std::string& sGenre);
 // Hands the target the texts and the track number. False with a reason
 // when the module refuses one.
 bool WriteTags(STarget& target, const STagSet& tags, std::string& sError);
-
-// The track number of a tag such as "5" or "5/12"; 0 when there is none.
-int TrackOfText(const std::string& s);

@@ -57,8 +57,6 @@ TEST(TagTextTest, NumbersTotalsAndYears)
     };
     for (const auto& [pszText, expected] : aNumbers)
         EXPECT_EQ(NumberAndTotalOfText(pszText), expected) << pszText;
-    EXPECT_EQ(TrackOfText("256"), 0);
-    EXPECT_EQ(TrackOfText("12/20"), 12);
 
     const std::pair<const char*, std::optional<int>> aYears[] = {
         {"2024", 2024},       {"2024-05-01", 2024},   {"0", 0},

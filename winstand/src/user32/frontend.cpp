@@ -32,11 +32,7 @@ void WinstandAttachFrontEnd(BOOL bAttached)
 
 BOOL WinstandFrontEndAttached(void)
 {
-    if (g_bFrontEnd.load())
-        return TRUE;
-    FrontEndWait& wait = TheWait();
-    std::lock_guard lock(wait.mutex);
-    return wait.pfnWait != nullptr ? TRUE : FALSE;
+    return g_bFrontEnd.load() || winstand::user::FrontEndWaitIsSet() ? TRUE : FALSE;
 }
 
 void WinstandSetFrontEndWait(WINSTAND_FRONTEND_WAIT pfnWait, void* pContext)
