@@ -20,9 +20,6 @@ extern char** environ;
 namespace wxtest
 {
 
-namespace
-{
-
 std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -30,8 +27,6 @@ std::string ReadText(const fs::path& path)
     s << in.rdbuf();
     return s.str();
 }
-
-}  // namespace
 
 namespace
 {

@@ -23,6 +23,9 @@ struct SRun
 
 using TEnvironment = std::vector<std::pair<std::string, std::string>>;
 
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadText(const fs::path& path);
+
 // Runs a program (searched on PATH when the name has no slash) with the
 // given variables added to the environment; waits for it.
 SRun RunProgram(const std::vector<std::string>& argv, const TEnvironment& env = {});

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 // namespace's names as the tests know them.
 using wxtest::CRunningProgram;
 using wxtest::FindProgram;
+using wxtest::ReadText;
 using wxtest::RunOnTerminal;
 using wxtest::RunProgram;
 using wxtest::SRun;

@@ -2,8 +2,16 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 namespace e2e
 {
+
+void HostE2ETest::StoreSettings(const std::string& sValues) const
+{
+    std::ofstream reg(RegistryFile(), std::ios::binary);
+    reg << "REGEDIT4\r\n\r\n[" << k_pszSettingsKey << "]\r\n" << sValues << "\r\n";
+}
 
 void HostE2ETest::SetUp()
 {

@@ -37,6 +37,11 @@ protected:
     fs::path Input(const std::string& sName, const SSignal& signal) const;
     // The registry file of the test, for the module's stored settings.
     fs::path RegistryFile() const { return m_dir / "hkcu.reg"; }
+    // The host's key of the module's settings, as the registry file names it.
+    static constexpr const char* k_pszSettingsKey = "HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer";
+    // Makes the registry file hold the key with these values, regedit lines
+    // such as "\"iCBR\"=dword:000000c0\r\n".
+    void StoreSettings(const std::string& sValues) const;
     const fs::path& Dir() const { return m_dir; }
 
     // ffprobe and mpg123 decode it without a word, at the rate, channels and

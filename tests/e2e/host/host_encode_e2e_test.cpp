@@ -2,7 +2,6 @@
 // ffmpeg and mutagen check what it wrote.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "host_e2e_fixture.h"
@@ -260,11 +259,7 @@ TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
 {
     WX_REQUIRE_PROGRAM("ffprobe");
     // The module keeps its settings under the key names of the host context.
-    {
-        std::ofstream reg(RegistryFile());
-        reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
-               "\"iCBR\"=dword:000000c0\r\n\"ChannelMode\"=dword:00000003\r\n\r\n";
-    }
+    StoreSettings("\"iCBR\"=dword:000000c0\r\n\"ChannelMode\"=dword:00000003\r\n");
     const fs::path in = Input("stored.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
     const fs::path out = Dir() / "stored.mp3";
     SRun run = Encode({in.string(), "-o", out.string()});
@@ -284,8 +279,7 @@ TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
     EXPECT_NE(run.sErr.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sErr;
 
     // The module saved its record on the way out: all ten values under the key.
-    std::ifstream reg(RegistryFile());
-    const std::string sReg((std::istreambuf_iterator<char>(reg)), std::istreambuf_iterator<char>());
+    const std::string sReg = ReadText(RegistryFile());
     for (const char* pszValue :
          {"\"iQuality\"", "\"iCBR\"=dword:000000c0", "\"ChannelMode\"=dword:00000003", "\"ePaddingType\""})
         EXPECT_NE(sReg.find(pszValue), std::string::npos) << pszValue << "\n" << sReg;
@@ -419,11 +413,7 @@ TEST_F(HostEncodeTest, SummaryTellsWhatTheFileHoldsAsFfprobeReadsIt)
 TEST_F(HostEncodeTest, AStoredSettingOutOfRangeIsWarnedOnceWithWhatTheEncoderUsed)
 {
     WX_REQUIRE_PROGRAM("ffprobe");
-    {
-        std::ofstream reg(RegistryFile());
-        reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
-               "\"iCBR\"=dword:000003e7\r\n\r\n";
-    }
+    StoreSettings("\"iCBR\"=dword:000003e7\r\n");
     const fs::path a = Input("a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
     const fs::path b = Input("b.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
     const SRun run = Encode({a.string(), b.string()});
@@ -473,18 +463,13 @@ TEST_F(HostEncodeTest, SettingsCommandTellsTheStoredSettingsInWordsAndWhereTheyA
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszWords);
-        {
-            std::ofstream reg(RegistryFile(), std::ios::binary);
-            reg << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer]\r\n"
-                << c.pszValues << "\r\n";
-        }
+        StoreSettings(c.pszValues);
         const SRun run = Shell(R"("$WX_HOST" settings)");
         ASSERT_EQ(run.iExit, 0) << run.sErr;
         const std::vector<std::string> aLines = Lines(run.sOut);
         ASSERT_EQ(aLines.size(), 2u) << run.sOut;
         EXPECT_EQ(aLines[0], c.pszWords);
-        EXPECT_EQ(aLines[1], "stored in HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer in " +
-                                 RegistryFile().string());
+        EXPECT_EQ(aLines[1], std::string("stored in ") + k_pszSettingsKey + " in " + RegistryFile().string());
         if (*c.pszWarning == '\0')
             EXPECT_EQ(run.sErr, "");
         else

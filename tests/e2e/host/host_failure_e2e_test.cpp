@@ -23,12 +23,6 @@ void ExpectOneLineFailure(const SRun& run, const std::string& sFragment, int iEx
     EXPECT_NE(aLines[0].find(sFragment), std::string::npos) << aLines[0];
 }
 
-std::string TextOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST_F(HostFailureTest, BadInputsAndOutputsGiveOneLineEach)
 {
     const fs::path good = Input("good.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
@@ -88,7 +82,7 @@ TEST_F(HostFailureTest, OutputThatAnotherProgramHoldsIsLeftAlone)
     ExpectOneLineFailure(Encode({in.string(), "-o", busy.string(), "-y"}),
                          "song.wav: cannot replace '" + busy.string() + "': another program has it open", 4);
     CloseHandle(hBusy);
-    EXPECT_EQ(TextOf(busy), "theirs");
+    EXPECT_EQ(ReadText(busy), "theirs");
 }
 
 TEST_F(HostFailureTest, FileThatCannotBeWrittenToTheEndIsRemoved)
@@ -131,9 +125,9 @@ TEST_F(HostFailureTest, InputIsNeverOverwritten)
     const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
     ASSERT_EQ(Encode({in.string()}).iExit, 0);
     const fs::path mp3 = Dir() / "song.mp3";
-    const std::string sBefore = TextOf(mp3);
+    const std::string sBefore = ReadText(mp3);
     ExpectOneLineFailure(Encode({mp3.string()}), "song.mp3: ", 4);
-    EXPECT_EQ(TextOf(mp3), sBefore);
+    EXPECT_EQ(ReadText(mp3), sBefore);
 }
 
 }  // namespace
