@@ -122,7 +122,7 @@ void SSettingOptions::ApplyTo(SMp3EncSet& settings) const
 
 void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
 {
-    STagOptions& tags = options.tags;
+    STagSet& tags = options.tags.given;
     SSettingOptions& settings = options.settings;
     command.add_option("inputs", options.aInputs, "audio files (WAV, FLAC, AIFF, Ogg, ...); - reads standard input")
         ->required()
@@ -191,7 +191,7 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                [&tags](const std::string& sValue) -> std::string {
                    if (!YearOfDate(sValue))
                        return "a year from 0 to 9999 or a date that begins with one";
-                   tags.sYear = sValue;
+                   tags.sDate = sValue;
                    return {};
                })
         ->type_name("YEAR")
@@ -205,26 +205,26 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->type_name("N[/TOTAL]")
         ->group(sTags);
     AddChecked(command, "--cover", "a JPEG or PNG image as the front cover, in place of the input's pictures",
-               [&tags](const std::string& sValue) -> std::string {
+               [&options](const std::string& sValue) -> std::string {
                    if (sValue.empty())
                        return "an image file";
-                   tags.cover = PathFromUtf8(sValue);
+                   options.tags.cover = PathFromUtf8(sValue);
                    return {};
                })
         ->type_name("FILE")
         ->group(sTags);
     AddChecked(command, "--id3v2-version",
                "the ID3v2 tag in front: 4 (default) or 3 for older players, car stereos and Windows Explorer",
-               [&tags](const std::string& sValue) -> std::string {
+               [&options](const std::string& sValue) -> std::string {
                    if (sValue != "3" && sValue != "4")
                        return "3 or 4";
-                   tags.iId3v2Version = sValue[0] - '0';
+                   options.tags.iId3v2Version = sValue[0] - '0';
                    return {};
                })
         ->type_name("4|3")
         ->group(sTags);
     command
-        .add_flag("--id3v1-only", tags.bId3v1Only,
+        .add_flag("--id3v1-only", options.tags.bId3v1Only,
                   "no ID3v2 tag: only the module's ID3v1.1 block (a warning names each text it cuts or changes)")
         ->group(sTags)
         ->disable_flag_override();

@@ -9,21 +9,15 @@
 
 #include <wexa/mp3encset.h>
 
-// Tag texts in UTF-8; an absent one is taken from the input file's own tags.
+#include "TagSet.h"
+
 struct STagOptions
 {
-    std::optional<std::string> sTitle;
-    std::optional<std::string> sArtist;
-    std::optional<std::string> sAlbum;
-    std::optional<std::string> sAlbumArtist;
-    std::optional<std::string> sYear;  // a year of 0 ... 9999, or a date that begins with one
-    std::optional<std::string> sGenre;
-    std::optional<std::string> sComment;
-    // The track number as a player shows it: 1 ... 255, or 0 for none.
-    std::optional<int> iTrack;
-    std::optional<int> iTrackTotal;
-    std::optional<int> iDisc;
-    std::optional<int> iDiscTotal;
+    // The tags given on the command line (texts in UTF-8, no pictures); an
+    // absent one is taken from the input file's own tags. The date is a year
+    // of 0 ... 9999 or a date that begins with one; the track number is the
+    // one a player shows, 1 ... 255, or 0 for none.
+    STagSet given;
     // A JPEG or PNG image for the front cover, in place of the input's pictures.
     std::filesystem::path cover;
     // Leaves the module's file as it is: no ID3v2 tag, only its ID3v1.1 block.

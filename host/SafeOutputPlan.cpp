@@ -80,7 +80,7 @@ bool OutputFileName(const SEncodeOptions& options, const fs::path& input, fs::pa
         return true;
     }
     STagSet tags = ReadFileTags(input);
-    tags.Override(TagsOfOptions(options.tags));
+    tags.Override(options.tags.given);
     std::string sName;
     if (!ExpandNamePattern(*options.sNamePattern, tags, sStem, sName, sError))
         return false;

@@ -9,27 +9,10 @@
 #include "Platform.h"
 #include "Text.h"
 
-STagSet TagsOfOptions(const STagOptions& options)
-{
-    STagSet tags;
-    tags.sTitle = options.sTitle;
-    tags.sArtist = options.sArtist;
-    tags.sAlbum = options.sAlbum;
-    tags.sAlbumArtist = options.sAlbumArtist;
-    tags.sDate = options.sYear;
-    tags.sGenre = options.sGenre;
-    tags.sComment = options.sComment;
-    tags.iTrack = options.iTrack;
-    tags.iTrackTotal = options.iTrackTotal;
-    tags.iDisc = options.iDisc;
-    tags.iDiscTotal = options.iDiscTotal;
-    return tags;
-}
-
 bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError)
 {
     tags = input;
-    tags.Override(TagsOfOptions(options));
+    tags.Override(options.given);
     if (options.cover.empty())
         return true;
     std::ifstream in(options.cover, std::ios::binary);

@@ -16,9 +16,6 @@
 // with a reason when the cover cannot be read or is no JPEG or PNG image.
 bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError);
 
-// The options as a tag set (without the cover).
-STagSet TagsOfOptions(const STagOptions& options);
-
 // The ID3v1 texts that the target gets from a tag set; a genre of the
 // ID3v1 list under another spelling goes to the module by its number.
 SId3v1Texts Id3v1TextsOf(const STagSet& tags);

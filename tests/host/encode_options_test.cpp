@@ -24,12 +24,12 @@ TEST(EncodeOptionsTest, TakesInputsOutputTagsAndHostOptions)
                "--lang", "de", "--comment", "", "--module=/x/m.so", "--", "-weird.wav"});
     EXPECT_EQ(o.aInputs, (std::vector<std::string>{"a.wav", "b.flac", "-weird.wav"}));
     EXPECT_EQ(o.sOutput, "out");
-    EXPECT_EQ(o.tags.sTitle, "T");
-    EXPECT_EQ(o.tags.sArtist, "A B");
-    EXPECT_EQ(o.tags.sGenre, "Rock");
-    EXPECT_EQ(o.tags.sComment, "");  // given empty: clears the input's own comment
-    EXPECT_FALSE(o.tags.sAlbum.has_value());
-    EXPECT_EQ(o.tags.iTrack, 5);
+    EXPECT_EQ(o.tags.given.sTitle, "T");
+    EXPECT_EQ(o.tags.given.sArtist, "A B");
+    EXPECT_EQ(o.tags.given.sGenre, "Rock");
+    EXPECT_EQ(o.tags.given.sComment, "");  // given empty: clears the input's own comment
+    EXPECT_FALSE(o.tags.given.sAlbum.has_value());
+    EXPECT_EQ(o.tags.given.iTrack, 5);
     EXPECT_EQ(o.iJobs, 2);
     EXPECT_EQ(o.wLanguageId, 0x0407);
     EXPECT_EQ(o.sModule, "/x/m.so");
