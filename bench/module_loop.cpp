@@ -11,9 +11,9 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "Module.h"
+#include "module/Module.h"
 #include "RawInput.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 int main(int argc, char** argv)
 {

@@ -24,7 +24,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/share/di3vud-host.bash-completion
 
 # Where the installed program looks for the module, relative to its own folder.
 file(RELATIVE_PATH WX_MODULE_DIR_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${WX_MODULE_INSTALL_DIR})
-target_compile_definitions(wx_hostkit PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")
+target_compile_definitions(wx_host_module PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")
 
 set(CPACK_PACKAGE_NAME di3vud-host)
 set(CPACK_PACKAGE_VERSION ${WX_HOST_VERSION})

@@ -1,7 +1,7 @@
 // di3vud-host about [--lang LANG] [--module PATH]: the module's about box.
-#include "Commands.h"
-#include "DialogArguments.h"
-#include "DialogScreen.h"
+#include "cli/Commands.h"
+#include "cli/DialogArguments.h"
+#include "dialogs/DialogScreen.h"
 
 int RunAboutCommand(const SDialogCommandOptions& given)
 {

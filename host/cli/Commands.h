@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ExitStatus.h"
+#include "platform/ExitStatus.h"
 
 // What every command takes: how much it says.
 struct SGlobalOptions

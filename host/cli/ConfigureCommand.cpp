@@ -5,12 +5,12 @@
 // settings now stored are printed.
 #include <cstdio>
 
-#include "Commands.h"
-#include "DialogArguments.h"
-#include "DialogScreen.h"
-#include "FactorySession.h"
-#include "Language.h"
-#include "SettingsEditor.h"
+#include "cli/Commands.h"
+#include "cli/DialogArguments.h"
+#include "dialogs/DialogScreen.h"
+#include "module/FactorySession.h"
+#include "module/Language.h"
+#include "dialogs/SettingsEditor.h"
 
 namespace
 {

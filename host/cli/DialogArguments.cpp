@@ -1,6 +1,6 @@
-#include "DialogArguments.h"
+#include "cli/DialogArguments.h"
 
-#include "Language.h"
+#include "module/Language.h"
 
 bool ReadDialogOptions(const SDialogCommandOptions& given, SDialogOptions& dialog, std::vector<SSettingChange>& changes,
                        std::string& sError)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FactorySession.h"
-#include "SettingsEditor.h"
+#include "module/FactorySession.h"
+#include "dialogs/SettingsEditor.h"
 
 // The options as the command line gave them (DialogCommandLine.h).
 struct SDialogCommandOptions

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "DialogArguments.h"
+#include "cli/DialogArguments.h"
 
 inline void AddDialogOptions(CLI::App& command, SDialogCommandOptions& options, bool bSet)
 {

@@ -10,21 +10,21 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "Commands.h"
-#include "EncodeJob.h"
-#include "EncodeOptions.h"
-#include "FactorySession.h"
-#include "HostContext.h"
-#include "InputTree.h"
-#include "Language.h"
-#include "Module.h"
-#include "Platform.h"
-#include "Progress.h"
-#include "SafeOutputPlan.h"
-#include "SafeOutputSignals.h"
-#include "SettingsCheck.h"
-#include "StdinSpool.h"
-#include "Summary.h"
+#include "cli/Commands.h"
+#include "cli/EncodeJob.h"
+#include "cli/EncodeOptions.h"
+#include "module/FactorySession.h"
+#include "module/HostContext.h"
+#include "input/InputTree.h"
+#include "module/Language.h"
+#include "module/Module.h"
+#include "platform/Platform.h"
+#include "report/Progress.h"
+#include "output/SafeOutputPlan.h"
+#include "output/SafeOutputSignals.h"
+#include "module/SettingsCheck.h"
+#include "input/StdinSpool.h"
+#include "report/Summary.h"
 
 namespace
 {

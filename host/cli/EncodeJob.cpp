@@ -1,20 +1,20 @@
-#include "EncodeJob.h"
+#include "cli/EncodeJob.h"
 
 #include <system_error>
 #include <vector>
 
-#include "Id3v1Check.h"
-#include "Id3v2Writer.h"
-#include "Mp3Header.h"
-#include "PcmPipeline.h"
-#include "Platform.h"
-#include "SafeOutputSignals.h"
-#include "SoundFile.h"
-#include "Summary.h"
-#include "TagReader.h"
-#include "Tags.h"
-#include "Target.h"
-#include "Text.h"
+#include "tags/Id3v1Check.h"
+#include "tags/Id3v2Writer.h"
+#include "report/Mp3Header.h"
+#include "input/PcmPipeline.h"
+#include "platform/Platform.h"
+#include "output/SafeOutputSignals.h"
+#include "input/SoundFile.h"
+#include "report/Summary.h"
+#include "tags/TagReader.h"
+#include "tags/Tags.h"
+#include "module/Target.h"
+#include "platform/Text.h"
 
 namespace
 {

@@ -14,10 +14,10 @@
 
 #include <wexa/wexa.h>
 
-#include "EncodeOptions.h"
-#include "ExitStatus.h"
-#include "Mp3Header.h"
-#include "SafeOutput.h"
+#include "cli/EncodeOptions.h"
+#include "platform/ExitStatus.h"
+#include "report/Mp3Header.h"
+#include "output/SafeOutput.h"
 
 struct SEncodeJob
 {

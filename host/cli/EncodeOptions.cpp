@@ -1,4 +1,4 @@
-#include "EncodeOptions.h"
+#include "cli/EncodeOptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,12 +7,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "ExitStatus.h"
-#include "Language.h"
-#include "OutputName.h"
-#include "Platform.h"
-#include "SettingsCheck.h"
-#include "TagSet.h"
+#include "platform/ExitStatus.h"
+#include "module/Language.h"
+#include "output/OutputName.h"
+#include "platform/Platform.h"
+#include "module/SettingsCheck.h"
+#include "tags/TagSet.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include <wexa/mp3encset.h>
 
-#include "TagSet.h"
+#include "tags/TagSet.h"
 
 struct STagOptions
 {

@@ -4,9 +4,9 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "Commands.h"
-#include "Module.h"
-#include "Text.h"
+#include "cli/Commands.h"
+#include "module/Module.h"
+#include "platform/Text.h"
 
 namespace
 {

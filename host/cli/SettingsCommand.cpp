@@ -8,11 +8,11 @@
 #include <winstand/registry.h>
 #endif
 
-#include "Commands.h"
-#include "FactorySession.h"
-#include "Language.h"
-#include "SettingsCheck.h"
-#include "SettingsEditor.h"
+#include "cli/Commands.h"
+#include "module/FactorySession.h"
+#include "module/Language.h"
+#include "module/SettingsCheck.h"
+#include "dialogs/SettingsEditor.h"
 
 namespace
 {

@@ -5,12 +5,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "Commands.h"
-#include "DialogCommandLine.h"
+#include "cli/Commands.h"
+#include "cli/DialogCommandLine.h"
 #ifdef WX_HOST_ENCODE
-#include "EncodeOptions.h"
-#include "Platform.h"
-#include "SafeOutputSignals.h"
+#include "cli/EncodeOptions.h"
+#include "platform/Platform.h"
+#include "output/SafeOutputSignals.h"
 #endif
 
 #ifndef WX_HOST_VERSION

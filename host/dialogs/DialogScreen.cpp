@@ -1,7 +1,7 @@
-#include "DialogScreen.h"
+#include "dialogs/DialogScreen.h"
 
 #if !defined(_WIN32)
-#include "TerminalFrontEnd.h"
+#include "dialogs/terminal/TerminalFrontEnd.h"
 #endif
 
 namespace

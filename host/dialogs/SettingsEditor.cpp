@@ -1,4 +1,4 @@
-#include "SettingsEditor.h"
+#include "dialogs/SettingsEditor.h"
 
 #include <cstdlib>
 #include <cstring>

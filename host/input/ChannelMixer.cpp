@@ -1,4 +1,4 @@
-#include "ChannelMixer.h"
+#include "input/ChannelMixer.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "InputTree.h"
+#include "input/InputTree.h"
 
 #include <algorithm>
 #include <array>
 #include <system_error>
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "Pcm16.h"
+#include "input/Pcm16.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "PcmPipeline.h"
+#include "input/PcmPipeline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Pcm16.h"
+#include "input/Pcm16.h"
 
 bool CPcmPipeline::Init(IFloatSource& source, const std::vector<int>& aChannelMap, int iInRate, int iOutRate,
                         std::string& sError)

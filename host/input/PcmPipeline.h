@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ChannelMixer.h"
-#include "FloatSource.h"
-#include "Resampler.h"
+#include "input/ChannelMixer.h"
+#include "input/FloatSource.h"
+#include "input/Resampler.h"
 
 class CPcmPipeline
 {

@@ -1,4 +1,4 @@
-#include "Resampler.h"
+#include "input/Resampler.h"
 
 #include <soxr.h>
 

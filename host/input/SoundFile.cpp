@@ -1,4 +1,4 @@
-#include "SoundFile.h"
+#include "input/SoundFile.h"
 
 #ifdef _WIN32
 #define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace
 {

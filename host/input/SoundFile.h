@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FloatSource.h"
+#include "input/FloatSource.h"
 
 struct sf_private_tag;
 

@@ -1,11 +1,11 @@
-#include "StdinSpool.h"
+#include "input/StdinSpool.h"
 
 #include <cstdio>
 #include <random>
 #include <system_error>
 #include <vector>
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #ifdef _WIN32
 #include <windows.h>

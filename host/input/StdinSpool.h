@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SafeOutputSignals.h"
+#include "output/SafeOutputSignals.h"
 
 class CStdinSpool
 {

@@ -1,6 +1,6 @@
-#include "FactorySession.h"
+#include "module/FactorySession.h"
 
-#include "Language.h"
+#include "module/Language.h"
 
 namespace
 {

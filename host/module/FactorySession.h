@@ -11,8 +11,8 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "HostContext.h"
-#include "Module.h"
+#include "module/HostContext.h"
+#include "module/Module.h"
 
 class CFactorySession
 {

@@ -1,4 +1,4 @@
-#include "HostContext.h"
+#include "module/HostContext.h"
 
 #include <new>
 

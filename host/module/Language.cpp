@@ -1,4 +1,4 @@
-#include "Language.h"
+#include "module/Language.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "SettingsCheck.h"
+#include "module/SettingsCheck.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 
 #include <wexa/mp3encset.h>
 
-#include "Mp3Header.h"
+#include "report/Mp3Header.h"
 
 // One text per value out of range, such as "the stored constant bitrate 999
 // kbit/s is out of range; the encoder used 320 kbit/s". pFile, the written

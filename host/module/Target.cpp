@@ -1,4 +1,4 @@
-#include "Target.h"
+#include "module/Target.h"
 
 #include <cstdio>
 #include <utility>

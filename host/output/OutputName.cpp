@@ -1,4 +1,4 @@
-#include "OutputName.h"
+#include "output/OutputName.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TagSet.h"
+#include "tags/TagSet.h"
 
 // The pattern with {title}, {artist}, {album}, {albumartist}, {year},
 // {genre}, {track}, {disc} and {name} (the input's own name without its

@@ -1,4 +1,4 @@
-#include "SafeOutput.h"
+#include "output/SafeOutput.h"
 
 #include <array>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform.h"
-#include "Text.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -18,7 +18,7 @@
 
 #include <wexa/base.h>
 
-#include "SafeOutputSignals.h"
+#include "output/SafeOutputSignals.h"
 
 enum class EOutputKind
 {

@@ -1,13 +1,13 @@
-#include "SafeOutputPlan.h"
+#include "output/SafeOutputPlan.h"
 
 #include <map>
 #include <system_error>
 
-#include "Platform.h"
-#include "OutputName.h"
-#include "SafeOutputSignals.h"
-#include "TagReader.h"
-#include "Tags.h"
+#include "platform/Platform.h"
+#include "output/OutputName.h"
+#include "output/SafeOutputSignals.h"
+#include "tags/TagReader.h"
+#include "tags/Tags.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "EncodeJob.h"
-#include "EncodeOptions.h"
+#include "cli/EncodeJob.h"
+#include "cli/EncodeOptions.h"
 
 // Where each input goes: -o names the file for one input ("-" standard
 // output), or an existing folder; without -o the output sits beside the

@@ -1,4 +1,4 @@
-#include "SafeOutputSignals.h"
+#include "output/SafeOutputSignals.h"
 
 #include <atomic>
 #include <cstdio>

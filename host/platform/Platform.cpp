@@ -1,9 +1,9 @@
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <string_view>
 #include <system_error>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 #ifdef _WIN32
 #include <windows.h>

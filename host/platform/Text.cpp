@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "platform/Text.h"
 
 std::string Utf8FromWide(const WXCHAR* psz)
 {

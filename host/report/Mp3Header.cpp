@@ -1,4 +1,4 @@
-#include "Mp3Header.h"
+#include "report/Mp3Header.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,10 +1,10 @@
-#include "Summary.h"
+#include "report/Summary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 std::string FormatDuration(double dSeconds)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EncodeJob.h"
+#include "cli/EncodeJob.h"
 
 // "example.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB" or
 // "... VBR 187 kbit/s average, ...", as the written file's first frame and

@@ -1,4 +1,4 @@
-#include "GenreSpelling.h"
+#include "tags/GenreSpelling.h"
 
 #include <map>
 #include <vector>

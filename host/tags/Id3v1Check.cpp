@@ -1,9 +1,9 @@
-#include "Id3v1Check.h"
+#include "tags/Id3v1Check.h"
 
 #include <cstring>
 #include <fstream>
 
-#include "GenreSpelling.h"
+#include "tags/GenreSpelling.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Id3v2Writer.h"
+#include "tags/Id3v2Writer.h"
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TagSet.h"
+#include "tags/TagSet.h"
 
 // 4 writes ID3v2.4 (UTF-8 texts), 3 ID3v2.3 (UTF-16 texts).
 bool WriteId3v2Tag(const std::filesystem::path& path, const STagSet& tags, int iVersion, std::string& sError);

@@ -1,4 +1,4 @@
-#include "TagReader.h"
+#include "tags/TagReader.h"
 
 #include <sndfile.h>
 
@@ -15,7 +15,7 @@
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
-#include "SoundFile.h"
+#include "input/SoundFile.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "TagSet.h"
+#include "tags/TagSet.h"
 
 class CSoundFile;
 

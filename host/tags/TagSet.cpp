@@ -1,4 +1,4 @@
-#include "TagSet.h"
+#include "tags/TagSet.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
-#include "Tags.h"
+#include "tags/Tags.h"
 
 #include <fstream>
 #include <iterator>
 #include <tuple>
 
-#include "GenreSpelling.h"
-#include "Id3v2Writer.h"
-#include "Platform.h"
-#include "Text.h"
+#include "tags/GenreSpelling.h"
+#include "tags/Id3v2Writer.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
 
 bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError)
 {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "EncodeOptions.h"
-#include "Id3v1Check.h"
-#include "TagSet.h"
-#include "Target.h"
+#include "cli/EncodeOptions.h"
+#include "tags/Id3v1Check.h"
+#include "tags/TagSet.h"
+#include "module/Target.h"
 
 // The options' tags (and the --cover picture) over the input's own. False
 // with a reason when the cover cannot be read or is no JPEG or PNG image.

@@ -21,7 +21,7 @@
 
 #include <wexa/comptr.h>
 #include "DialogTesting.h"
-#include "Module.h"
+#include "module/Module.h"
 #include "Records.h"
 #include "TempFolder.h"
 

@@ -13,10 +13,10 @@
 
 #include <wexa/comptr.h>
 #include "DirectLame.h"
-#include "Module.h"
+#include "module/Module.h"
 #include "Signal.h"
 #include "TempFolder.h"
-#include "Text.h"
+#include "platform/Text.h"
 #include "Tools.h"
 
 namespace

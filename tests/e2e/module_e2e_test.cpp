@@ -7,7 +7,7 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "Module.h"
+#include "module/Module.h"
 #include "Records.h"
 
 namespace

@@ -9,9 +9,9 @@
 
 #include <sndfile.h>
 
-#include "ChannelMixer.h"
-#include "Pcm16.h"
-#include "PcmPipeline.h"
+#include "input/ChannelMixer.h"
+#include "input/Pcm16.h"
+#include "input/PcmPipeline.h"
 
 namespace
 {

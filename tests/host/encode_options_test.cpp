@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "EncodeOptions.h"
+#include "cli/EncodeOptions.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <wexa/comptr.h>
-#include "HostContext.h"
+#include "module/HostContext.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "Language.h"
+#include "module/Language.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "Platform.h"
-#include "Progress.h"
-#include "Summary.h"
-#include "Text.h"
+#include "platform/Platform.h"
+#include "report/Progress.h"
+#include "report/Summary.h"
+#include "platform/Text.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <random>
 
-#include "Platform.h"
-#include "SafeOutputPlan.h"
+#include "platform/Platform.h"
+#include "output/SafeOutputPlan.h"
 
 namespace
 {

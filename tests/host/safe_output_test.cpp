@@ -9,9 +9,9 @@
 #include <random>
 #include <thread>
 
-#include "Platform.h"
-#include "SafeOutput.h"
-#include "Text.h"
+#include "platform/Platform.h"
+#include "output/SafeOutput.h"
+#include "platform/Text.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

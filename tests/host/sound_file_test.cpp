@@ -7,8 +7,8 @@
 
 #include <sndfile.h>
 
-#include "Pcm16.h"
-#include "SoundFile.h"
+#include "input/Pcm16.h"
+#include "input/SoundFile.h"
 
 namespace
 {

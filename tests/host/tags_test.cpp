@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "GenreSpelling.h"
-#include "InputTree.h"
-#include "OutputName.h"
-#include "Id3v1Check.h"
-#include "SettingsCheck.h"
-#include "TagSet.h"
-#include "Tags.h"
+#include "tags/GenreSpelling.h"
+#include "input/InputTree.h"
+#include "output/OutputName.h"
+#include "tags/Id3v1Check.h"
+#include "module/SettingsCheck.h"
+#include "tags/TagSet.h"
+#include "tags/Tags.h"
 
 namespace
 {

@@ -14,10 +14,10 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "Module.h"
+#include "module/Module.h"
 #include "MsvcCaller.h"
 #include "TempFolder.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace
 {

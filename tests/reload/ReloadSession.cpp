@@ -7,8 +7,8 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
-#include "HostContext.h"
-#include "Text.h"
+#include "module/HostContext.h"
+#include "platform/Text.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>

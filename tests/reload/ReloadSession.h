@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "Module.h"
+#include "module/Module.h"
 
 // A library loaded by path, unloaded at the end (or by Unload).
 class CLoadedLibrary

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowCells.h"
+#include "dialogs/terminal/WindowCells.h"
 #include "dialog_template.h"
 
 using namespace wintest;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FactorySession.h"
+#include "module/FactorySession.h"
 
 namespace
 {

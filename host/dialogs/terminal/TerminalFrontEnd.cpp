@@ -1,4 +1,4 @@
-#include "TerminalFrontEnd.h"
+#include "dialogs/terminal/TerminalFrontEnd.h"
 
 #include <winstand/frontend.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "TerminalKeys.h"
-#include "WindowCells.h"
+#include "dialogs/terminal/TerminalKeys.h"
+#include "dialogs/terminal/WindowCells.h"
 
 namespace wx_terminal
 {

@@ -1,4 +1,4 @@
-#include "TerminalKeys.h"
+#include "dialogs/terminal/TerminalKeys.h"
 
 #include <curses.h>
 

@@ -1,4 +1,4 @@
-#include "WindowCells.h"
+#include "dialogs/terminal/WindowCells.h"
 
 #include <algorithm>
 #include <cmath>
