@@ -88,7 +88,10 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
 int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutputDecision>& aDecisions,
                   const std::vector<SEncodeResult>& aResults, const SGlobalOptions& global)
 {
-    std::FILE* pSummaries = SummaryStream(aJobs);
+    std::vector<std::filesystem::path> aOutputs;
+    for (const SEncodeJob& job : aJobs)
+        aOutputs.push_back(job.output.path);
+    std::FILE* pSummaries = SummaryStream(aOutputs);
     int iExit = 0;
     const auto FailWith = [&iExit](const std::string& sMessage, int iStatus) {
         iExit = std::max(iExit, Fail(sMessage, iStatus));

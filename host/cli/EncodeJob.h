@@ -15,9 +15,8 @@
 #include <wexa/wexa.h>
 
 #include "cli/EncodeOptions.h"
-#include "platform/ExitStatus.h"
-#include "report/Mp3Header.h"
 #include "output/SafeOutput.h"
+#include "report/EncodeResult.h"
 
 struct SEncodeJob
 {
@@ -29,21 +28,6 @@ struct SEncodeJob
     const SSettingOptions* pSettings = nullptr;
     bool bKeepPartial = false;  // an input that ends early still gives a file
     bool bMakeFolder = false;   // the output's folder, in a mirrored tree, is made first
-};
-
-struct SEncodeResult
-{
-    bool bSucceeded = false;
-    bool bStopped = false;               // ended by a stop request
-    std::string sError;                  // one line, without program and input name
-    EExitStatus eCause = k_iExitFailed;  // what sError is about
-    std::vector<std::string> aWarnings;  // one line each, for a file written all the same
-    SAudioFormat format{};               // what the target took
-    std::optional<SMp3Facts> file;       // what the written file holds
-    std::string sTagsWritten;            // "ID3v2.4 tag with 1 picture(s) and ID3v1.1 block", for -v
-    SMp3EncSet settings{};               // the settings of the target at Open
-    int64_t nFrames = 0;                 // frames written, at format.iSampleRate
-    std::optional<uintmax_t> nBytes;     // size of the finished file; none for a stream
 };
 
 // Seconds of audio of one write (the buffer handed to the target at a time).

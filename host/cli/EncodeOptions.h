@@ -9,21 +9,7 @@
 
 #include <wexa/mp3encset.h>
 
-#include "tags/TagSet.h"
-
-struct STagOptions
-{
-    // The tags given on the command line (texts in UTF-8, no pictures); an
-    // absent one is taken from the input file's own tags. The date is a year
-    // of 0 ... 9999 or a date that begins with one; the track number is the
-    // one a player shows, 1 ... 255, or 0 for none.
-    STagSet given;
-    // A JPEG or PNG image for the front cover, in place of the input's pictures.
-    std::filesystem::path cover;
-    // Leaves the module's file as it is: no ID3v2 tag, only its ID3v1.1 block.
-    bool bId3v1Only = false;
-    int iId3v2Version = 4;  // or 3
-};
+#include "tags/TagOptions.h"
 
 // Settings for this run; an absent one keeps the factory's stored setting.
 struct SSettingOptions

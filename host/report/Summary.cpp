@@ -51,15 +51,15 @@ std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& r
     return sLine;
 }
 
-std::FILE* SummaryStream(const std::vector<SEncodeJob>& aJobs)
+std::FILE* SummaryStream(const std::vector<std::filesystem::path>& aOutputs)
 {
     if (!IsTerminal(stdout))
         return stderr;
     const std::string sStandardOutput = StandardOutputIdentity();
-    for (const SEncodeJob& job : aJobs)
+    for (const std::filesystem::path& output : aOutputs)
     {
         const bool bIsStandardOutput =
-            job.output.path.empty() || (!sStandardOutput.empty() && FileIdentity(job.output.path) == sStandardOutput);
+            output.empty() || (!sStandardOutput.empty() && FileIdentity(output) == sStandardOutput);
         if (bIsStandardOutput)
             return stderr;
     }

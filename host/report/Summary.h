@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "cli/EncodeJob.h"
+#include "report/EncodeResult.h"
 
 // "example.mp3: 0:06.5, CBR 128 kbit/s, 44100 Hz stereo, 104.4 kB" or
 // "... VBR 187 kbit/s average, ...", as the written file's first frame and
@@ -17,7 +18,8 @@ std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& r
 // Where the summaries go: standard output when that is a terminal and none
 // of the outputs, else stderr, so that standard output carries nothing but
 // what the user sends there (the MP3 of -o -, or a pipe's data).
-std::FILE* SummaryStream(const std::vector<SEncodeJob>& aJobs);
+// aOutputs: where the outputs go, an empty path for standard output.
+std::FILE* SummaryStream(const std::vector<std::filesystem::path>& aOutputs);
 
 std::string FormatDuration(double dSeconds);
 std::string FormatSize(uintmax_t nBytes);

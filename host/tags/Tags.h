@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/EncodeOptions.h"
 #include "tags/Id3v1Check.h"
+#include "tags/TagOptions.h"
 #include "tags/TagSet.h"
 #include "module/Target.h"
 
