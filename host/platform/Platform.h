@@ -1,5 +1,6 @@
 // What the reference host needs of the operating system, in one place; the
-// rest of the host is the same on every platform.
+// rest of the host is the same on every platform. Platform.cpp has what both
+// platforms share, Platform_posix.cpp and Platform_win32.cpp the rest.
 #pragma once
 
 #include <cstdio>
@@ -15,6 +16,9 @@ std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
 
 std::filesystem::path PathFromUtf8(const std::string& s);
 std::string Utf8FromPath(const std::filesystem::path& path);
+// The path of a file that may not exist (yet): absolute, with the symbolic
+// links of the part that exists resolved.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path);
 
 // The error code that the system left for this thread: errno, GetLastError
 // on Windows. The host clears it before a call of the module and reads it
