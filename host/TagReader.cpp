@@ -10,6 +10,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
@@ -69,8 +70,11 @@ std::vector<uint8_t> Bytes(const TagLib::ByteVector& v)
 void TakePictures(const TagLib::List<TagLib::FLAC::Picture*>& aList, std::vector<SPicture>& aPictures)
 {
     for (const TagLib::FLAC::Picture* p : aList)
-        aPictures.push_back(
-            {p->mimeType().to8Bit(true), p->description().to8Bit(true), static_cast<int>(p->type()), Bytes(p->data())});
+        aPictures.push_back({p->mimeType().to8Bit(true),
+                             p->description().to8Bit(true),
+                             static_cast<int>(p->type()),
+                             Bytes(p->data()),
+                             {}});
 }
 
 void TakePictures(const TagLib::ID3v2::Tag* pTag, std::vector<SPicture>& aPictures)
@@ -79,11 +83,14 @@ void TakePictures(const TagLib::ID3v2::Tag* pTag, std::vector<SPicture>& aPictur
         return;
     for (const TagLib::ID3v2::Frame* pFrame : pTag->frameList("APIC"))
         if (const auto* p = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pFrame))
-            aPictures.push_back({p->mimeType().to8Bit(true), p->description().to8Bit(true), static_cast<int>(p->type()),
-                                 Bytes(p->picture())});
+            aPictures.push_back({p->mimeType().to8Bit(true),
+                                 p->description().to8Bit(true),
+                                 static_cast<int>(p->type()),
+                                 Bytes(p->picture()),
+                                 {}});
 }
 
-std::vector<SPicture> PicturesOf(TagLib::File* pFile)
+std::vector<SPicture> PicturesOfFormat(TagLib::File* pFile)
 {
     std::vector<SPicture> aPictures;
     if (auto* pFlac = dynamic_cast<TagLib::FLAC::File*>(pFile))
@@ -102,6 +109,14 @@ std::vector<SPicture> PicturesOf(TagLib::File* pFile)
         TakePictures(pWav->hasID3v2Tag() ? pWav->ID3v2Tag() : nullptr, aPictures);
     else if (auto* pAiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(pFile))
         TakePictures(pAiff->hasID3v2Tag() ? pAiff->tag() : nullptr, aPictures);
+    return aPictures;
+}
+
+std::vector<SPicture> PicturesOf(TagLib::File* pFile)
+{
+    std::vector<SPicture> aPictures = PicturesOfFormat(pFile);
+    for (size_t i = 0; i < aPictures.size(); ++i)
+        aPictures[i].sOrigin = "picture " + std::to_string(i + 1) + " of the input";
     return aPictures;
 }
 
@@ -127,8 +142,10 @@ STagSet TagsOfSoundFile(const CSoundFile& input)
 
 STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input)
 {
-    // Audio properties are not needed: libsndfile reads the audio.
-    TagLib::FileRef file(path.c_str(), false);
+    // Read-only: TagLib would open the file for writing where it may. Audio
+    // properties are not needed: libsndfile reads the audio.
+    TagLib::FileStream stream(path.c_str(), true);
+    TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return TagsOfSoundFile(input);
     STagSet tags = TagsOfProperties(file.file()->properties());
@@ -138,7 +155,8 @@ STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input
 
 STagSet ReadFileTags(const std::filesystem::path& path)
 {
-    TagLib::FileRef file(path.c_str(), false);
+    TagLib::FileStream stream(path.c_str(), true);
+    TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return {};
     return TagsOfProperties(file.file()->properties());
