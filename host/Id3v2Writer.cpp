@@ -80,9 +80,14 @@ std::string PictureName(const SPicture& picture)
 // 16777217 as "16,777,217".
 std::string GroupedNumber(uint64_t n)
 {
-    std::string s = std::to_string(n);
-    for (size_t i = s.size(); i > 3; i -= 3)
-        s.insert(i - 3, ",");
+    const std::string sDigits = std::to_string(n);
+    std::string s;
+    for (size_t i = 0; i < sDigits.size(); ++i)
+    {
+        if (i > 0 && (sDigits.size() - i) % 3 == 0)
+            s += ',';
+        s += sDigits[i];
+    }
     return s;
 }
 

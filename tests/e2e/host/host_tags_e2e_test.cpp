@@ -127,6 +127,15 @@ TEST_F(HostTagsTest, EveryFieldRoundTripsThroughId3v2AndTheModulesFileStaysAsItW
         // decodes to the same samples: the Info frame and its gapless figures
         // are still found behind the tag.
         EXPECT_EQ(LastBytes(out, 128), LastBytes(plain, 128));
+        // Behind the tag (its size in the header, synchsafe) the module's
+        // file follows byte for byte.
+        const std::vector<uint8_t> abOut = ReadBytes(out);
+        ASSERT_GE(abOut.size(), 10u);
+        const size_t nTag =
+            10 + ((size_t{abOut[6]} << 21) | (size_t{abOut[7]} << 14) | (size_t{abOut[8]} << 7) | abOut[9]);
+        ASSERT_LE(nTag, abOut.size());
+        EXPECT_TRUE(std::vector<uint8_t>(abOut.begin() + static_cast<std::ptrdiff_t>(nTag), abOut.end()) ==
+                    ReadBytes(plain));
         EXPECT_EQ(DecodedSamples(out, Dir() / "tagged.wav"), nSamples);
         ExpectCleanMp3(out, 1.5, 44100);
     }
