@@ -208,6 +208,103 @@ TEST_F(HostTagsTest, AYearOutsideTheRangeIsRefusedAndNothingIsWritten)
     }
 }
 
+// A picture over the limit (16 MB, or what --max-picture-size sets), from
+// --cover or inside the input, is left out with a warning that names it; the
+// rest of the tag and the file are whole.
+TEST_F(HostTagsTest, PicturesOverTheLimitAreLeftOutWithAWarning)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    // The one-pixel PNG with bytes after its end, which decoders skip.
+    const auto Png = [&](const char* pszName, size_t nBytes) {
+        std::vector<char> ab(k_abPng.begin(), k_abPng.end());
+        ab.resize(nBytes, '\0');
+        const fs::path path = Dir() / pszName;
+        std::ofstream(path, std::ios::binary).write(ab.data(), static_cast<std::streamsize>(ab.size()));
+        return path;
+    };
+    const fs::path big = Png("big.png", (size_t{16} << 20) + 1);
+    const fs::path small = Dir() / "small.png";
+    std::ofstream(small, std::ios::binary)
+        .write(reinterpret_cast<const char*>(k_abPng.data()), static_cast<std::streamsize>(k_abPng.size()));
+    // A FLAC with a picture of just over 1 MB and a small one.
+    const fs::path flac = Input("pictures.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    {
+        TagLib::FLAC::File file(flac.c_str());
+        const std::vector<uint8_t> abLarge = ReadBytes(Png("large.png", (size_t{1} << 20) + 1));
+        const std::pair<const std::vector<uint8_t>*, const char*> aPictures[] = {{&abLarge, "image/png"},
+                                                                                 {&k_abPng, "image/png"}};
+        for (const auto& [pab, pszMime] : aPictures)
+        {
+            auto* pPicture = new TagLib::FLAC::Picture;
+            pPicture->setType(TagLib::FLAC::Picture::FrontCover);
+            pPicture->setMimeType(pszMime);
+            pPicture->setData(
+                TagLib::ByteVector(reinterpret_cast<const char*>(pab->data()), static_cast<unsigned>(pab->size())));
+            file.addPicture(pPicture);
+        }
+        file.xiphComment(true)->addField("TITLE", "Kept");
+        ASSERT_TRUE(file.save());
+    }
+    const fs::path wav = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const fs::path out = Dir() / "out.mp3";
+    const struct
+    {
+        const char* pszName;
+        std::vector<std::string> args;
+        std::string sWarning;  // empty for none
+        std::string sPicture;  // the picture kept, or none
+    } aCases[] = {
+        {"a cover over 16 MB",
+         {wav.string(), "--cover", big.string()},
+         "the cover '" + big.string() +
+             "' (16,777,217 bytes) is over the limit of 16 MB for pictures; left out (--max-picture-size sets the "
+             "limit)",
+         ""},
+        {"a larger limit", {wav.string(), "--cover", big.string(), "--max-picture-size", "17"}, "", big.string()},
+        {"a picture of the input over 1 MB",
+         {flac.string(), "--max-picture-size", "1"},
+         "picture 1 of the input (1,048,577 bytes) is over the limit of 1 MB for pictures; left out "
+         "(--max-picture-size sets the limit)",
+         small.string()},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", out.string(), "-y", "--title", "Kept"});
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::vector<std::string> aWarnings;
+        for (const std::string& sLine : Lines(run.sErr))
+            if (sLine.find("warning:") != std::string::npos)
+                aWarnings.push_back(sLine);
+        EXPECT_EQ(aWarnings, c.sWarning.empty()
+                                 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"di3vud-host: warning: " + args[0] + ": " + c.sWarning});
+        std::string sError;
+        auto tag = ReadTagWithMutagen(out, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(tag["title"], "Kept");
+        if (c.sPicture.empty())
+            EXPECT_EQ(tag.count("picture"), 0u);
+        else
+            EXPECT_EQ(tag["picture"].substr(tag["picture"].size() - 40), Sha1Of(c.sPicture));
+        // ffmpeg would decode the padded image too; mpg123 reads the audio
+        // behind the large tag.
+        if (c.sPicture == big.string())
+            EXPECT_EQ(DecodedSamples(out, Dir() / "out.wav"), 22050);
+        else
+            ExpectCleanMp3(out, 0.5, 44100);
+    }
+    // A limit that no ID3v2 tag can hold is refused.
+    const SRun run = Encode({wav.string(), "-o", out.string(), "-y", "--max-picture-size", "256"});
+    EXPECT_EQ(run.iExit, 2);
+    EXPECT_NE(run.sErr.find("option --max-picture-size wants a number of MB from 0 to 255"), std::string::npos)
+        << run.sErr;
+}
+
 struct SInputTagCase
 {
     const char* pszName;
