@@ -1,5 +1,7 @@
 #include "TagReader.h"
 
+#include <algorithm>
+
 #include <sndfile.h>
 
 #include <taglib/aifffile.h>
@@ -138,9 +140,50 @@ STagSet TagsOfSoundFile(const CSoundFile& input)
     return tags;
 }
 
+bool HasNonAscii(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// TagLib reads Vorbis comments and INFO chunks as UTF-8 only and leaves out a
+// text that is not. libsndfile gives its bytes, read as Latin-1 where they
+// are no UTF-8: such a text that TagLib lacks is taken from there. A text
+// that TagLib found but could not read (an ID3v2 frame marked UTF-8 that is
+// not) is named.
+void TakeTextsTagLibCannotRead(const CSoundFile& input, TagLib::PropertyMap& properties,
+                               std::vector<std::string>& aNotes)
+{
+    const std::pair<int, const char*> aFields[] = {
+        {SF_STR_TITLE, "TITLE"},
+        {SF_STR_ARTIST, "ARTIST"},
+        {SF_STR_ALBUM, "ALBUM"},
+        {SF_STR_DATE, "DATE"},
+        {SF_STR_GENRE, "GENRE"},
+        {SF_STR_COMMENT, "COMMENT"},
+        {SF_STR_TRACKNUMBER, "TRACKNUMBER"},
+    };
+    for (const auto& [iStrType, pszKey] : aFields)
+    {
+        const auto it = properties.find(pszKey);
+        const bool bTagLibHasIt = it != properties.end() && !it->second.isEmpty() && !it->second.front().isEmpty();
+        const std::string sText = input.Tag(iStrType);
+        if (bTagLibHasIt || sText.empty() || !HasNonAscii(sText))
+            continue;
+        properties.replace(pszKey, TagLib::StringList(TagLib::String(sText, TagLib::String::UTF8)));
+        aNotes.push_back(std::string(pszKey) + " is not valid UTF-8; read as Latin-1");
+    }
+    for (const auto& [key, values] : properties)
+        for (const TagLib::String& value : values)
+            if (value.isEmpty())
+            {
+                aNotes.push_back(key.to8Bit(true) + " is not valid UTF-8 and cannot be read; left out");
+                break;
+            }
+}
+
 }  // namespace
 
-STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input)
+STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input, std::vector<std::string>& aNotes)
 {
     // Read-only: TagLib would open the file for writing where it may. Audio
     // properties are not needed: libsndfile reads the audio.
@@ -148,7 +191,9 @@ STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input
     TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return TagsOfSoundFile(input);
-    STagSet tags = TagsOfProperties(file.file()->properties());
+    TagLib::PropertyMap properties = file.file()->properties();
+    TakeTextsTagLibCannotRead(input, properties, aNotes);
+    STagSet tags = TagsOfProperties(properties);
     tags.aPictures = PicturesOf(file.file());
     return tags;
 }

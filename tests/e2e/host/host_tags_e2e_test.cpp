@@ -2,6 +2,9 @@
 // inputs, the ID3v2 tag that the host puts in front of the module's file as
 // mutagen reads it, the module's ID3v1 block and audio left as they were,
 // and a warning for each text the ID3v1 block loses.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include <taglib/aifffile.h>
@@ -397,6 +400,87 @@ TEST_F(HostTagsTest, InputTagsOfEachFormatComeThroughWithTheirPictures)
         for (const auto& [sField, sValue] : c.expected)
             EXPECT_EQ(tag[sField], sField == "picture" ? sPng + Sha1Of(cover) : sValue) << sField;
         EXPECT_EQ(tag.count("picture"), c.expected.count("picture"));
+    }
+}
+
+// A title in Latin-1 where UTF-8 belongs (as older taggers wrote it): read
+// as Latin-1, with a warning under -v, from Vorbis comments, INFO and an
+// ID3v2 frame marked UTF-8. The inputs are only read: none is opened for writing
+// (inotify reports a close after writing), even where the user may write.
+TEST_F(HostTagsTest, Latin1TextsAreReadAsLatin1AndInputsAreOnlyRead)
+{
+    WX_REQUIRE_MUTAGEN();
+    const SSignal latin1Title = {0, 44100, 2, 0.5, 1000.0, {{SF_STR_TITLE, "Caf\xE9"}}};
+    const auto Format = [&](int iFormat) {
+        SSignal signal = latin1Title;
+        signal.iFormat = iFormat;
+        return signal;
+    };
+    // libsndfile writes the bytes as given into Vorbis comments and INFO;
+    // a FLAC's comment is patched in place (its metadata has no checksum).
+    const fs::path ogg = Input("latin1.ogg", Format(SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    const fs::path wav = Input("latin1.wav", Format(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const fs::path flac = Input("latin1.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    {
+        TagLib::FLAC::File file(flac.c_str());
+        file.xiphComment(true)->addField("TITLE", "Cafe");
+        ASSERT_TRUE(file.save());
+    }
+    std::vector<uint8_t> ab = ReadBytes(flac);
+    const std::string sPlain = "TITLE=Cafe";
+    const auto it = std::search(ab.begin(), ab.end(), sPlain.begin(), sPlain.end());
+    ASSERT_NE(it, ab.end());
+    *(it + 9) = 0xE9;
+    std::ofstream(flac, std::ios::binary)
+        .write(reinterpret_cast<const char*>(ab.data()), static_cast<std::streamsize>(ab.size()));
+    // An MP3 with an ID3v2.4 title frame marked UTF-8 that holds Latin-1.
+    const fs::path mp3 = Dir() / "latin1.mp3";
+    {
+        const fs::path wavForMp3 = Input("plain.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+        ASSERT_EQ(Encode({wavForMp3.string(), "-o", (Dir() / "plain.mp3").string(), "--id3v1-only"}).iExit, 0);
+        const std::vector<uint8_t> abFrame = {'T', 'I', 'T', '2', 0, 0, 0, 5, 0, 0, 3, 'C', 'a', 'f', 0xE9};
+        std::vector<uint8_t> abFile = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, static_cast<uint8_t>(abFrame.size())};
+        abFile.insert(abFile.end(), abFrame.begin(), abFrame.end());
+        const std::vector<uint8_t> abAudio = ReadBytes(Dir() / "plain.mp3");
+        abFile.insert(abFile.end(), abAudio.begin(), abAudio.end());
+        std::ofstream(mp3, std::ios::binary)
+            .write(reinterpret_cast<const char*>(abFile.data()), static_cast<std::streamsize>(abFile.size()));
+    }
+    const struct
+    {
+        fs::path input;
+        std::string sNote;
+        std::string sTitle;  // as mutagen reads the output's
+    } aCases[] = {
+        {flac, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+        {ogg, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+        {wav, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+        {mp3, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.input.filename().string());
+        const int iNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(iNotify, 0);
+        ASSERT_GE(inotify_add_watch(iNotify, c.input.c_str(), IN_CLOSE_WRITE | IN_MODIFY), 0);
+        const fs::path out = Dir() / "out.mp3";
+        for (const bool bVerbose : {false, true})
+        {
+            std::vector<std::string> args = {c.input.string(), "-o", out.string(), "-y"};
+            if (bVerbose)
+                args.insert(args.begin(), "-v");
+            const SRun run = Encode(args);
+            ASSERT_EQ(run.iExit, 0) << run.sErr;
+            const std::string sWarning = "di3vud-host: warning: " + c.input.string() + ": " + c.sNote + "\n";
+            EXPECT_EQ(run.sErr.find(sWarning) != std::string::npos, bVerbose) << run.sErr;
+        }
+        std::string sError;
+        auto tag = ReadTagWithMutagen(out, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(tag["title"], c.sTitle);
+        char abEvents[4096];
+        EXPECT_LE(read(iNotify, abEvents, sizeof abEvents), 0) << "the input was opened for writing";
+        close(iNotify);
     }
 }
 
