@@ -124,6 +124,9 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
                 for (const std::string& sWarning : result.aWarnings)
                     std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
                 if (global.iVerbose > 0)
+                    for (const std::string& sNote : result.aNotes)
+                        std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sNote.c_str());
+                if (global.iVerbose > 0)
                     std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
                                  DescribeSettings(result.settings).c_str(), result.sTagsWritten.c_str());
                 if (!global.bQuiet)

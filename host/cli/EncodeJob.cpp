@@ -100,8 +100,9 @@ bool CFileEncoder::OpenInput()
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
         return Fail("cannot read audio: " + sReason, k_iExitInput);
-    return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input), m_tags, m_result.sError),
-                  k_iExitInput);
+    return Failed(
+        TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input, m_result.aNotes), m_tags, m_result.sError),
+        k_iExitInput);
 }
 
 bool CFileEncoder::CreateOutput()
@@ -284,14 +285,26 @@ bool CFileEncoder::Tag()
         if (!sLeftOut.empty())
             m_result.aWarnings.push_back("ID3v1 has no " + sLeftOut + "; left out (--id3v1-only)");
     }
-    else if (!WriteId3v2Tag(path, m_tags, options.iId3v2Version, m_result.sError))
+    size_t nPictures = 0;
+    if (!options.bId3v1Only)
     {
-        return Failed(false, k_iExitOutput);
+        // The tag and then the module's file go into a file of their own;
+        // the module's file is left as it is until that one is complete.
+        const std::vector<char> abTag =
+            RenderId3v2Tag(m_tags, options.iId3v2Version, options.nMaxPictureBytes, m_result.aWarnings, nPictures);
+        if (!m_output.PutInFront(abTag, m_result.sError))
+        {
+            if (StopRequested())
+            {
+                m_result.bStopped = true;
+                return Fail(StopReason(), k_iExitInterrupted);
+            }
+            return Failed(false, k_iExitOutput);
+        }
     }
-    m_result.sTagsWritten = options.bId3v1Only
-                                ? "ID3v1.1 block only"
-                                : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
-                                      std::to_string(m_tags.aPictures.size()) + " picture(s) and ID3v1.1 block";
+    m_result.sTagsWritten = options.bId3v1Only ? "ID3v1.1 block only"
+                                               : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
+                                                     std::to_string(nPictures) + " picture(s) and ID3v1.1 block";
     m_result.file = ReadMp3Facts(path);
     return true;
 }

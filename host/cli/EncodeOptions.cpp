@@ -223,6 +223,19 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                })
         ->type_name("4|3")
         ->group(sTags);
+    AddChecked(command, "--max-picture-size",
+               "pictures larger than this many MB (of 1,048,576 bytes) are left out of the ID3v2 tag with a warning; "
+               "default 16, 0 leaves out every picture",
+               [&options](const std::string& sValue) -> std::string {
+                   // An ID3v2 tag holds 256 MB less its header in all.
+                   int iValue = 0;
+                   if (!ParseInt(sValue, iValue) || iValue < 0 || iValue > 255)
+                       return "a number of MB from 0 to 255 (an ID3v2 tag holds less than 256 MB)";
+                   options.tags.nMaxPictureBytes = static_cast<uint64_t>(iValue) << 20;
+                   return {};
+               })
+        ->type_name("MB")
+        ->group(sTags);
     command
         .add_flag("--id3v1-only", options.tags.bId3v1Only,
                   "no ID3v2 tag: only the module's ID3v1.1 block (a warning names each text it cuts or changes)")

@@ -27,8 +27,9 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int k_nNameTries = 100;
-// A copy into a stream goes in blocks of this size.
-constexpr size_t k_cbCopyBlock = 64 * 1024;
+// A copy (the tagged file, or into a stream) goes in blocks of this size:
+// few system calls, little memory.
+constexpr size_t k_cbCopyBlock = 1024 * 1024;
 
 std::string Quoted(const std::string& s)
 {
@@ -82,6 +83,11 @@ CSafeOutput::~CSafeOutput()
     if (m_iFolderFd >= 0)
         close(m_iFolderFd);
 #endif
+}
+
+std::string CSafeOutput::CannotTag(const std::string& sReason) const
+{
+    return "cannot write the tagged file " + Quoted(m_plan.sName) + ": " + sReason;
 }
 
 bool CSafeOutput::Publish(std::string& sError)
@@ -141,6 +147,41 @@ bool LockedByAnotherFile(int iFolderFd, const char* pszName)
     return bLocked;
 }
 
+// Creates a new hidden temporary file for sShownName in the folder, open for
+// writing; -1 with errno when none can be made. The file is registered for
+// removal on a stop before it exists, so that a stop cannot come in between.
+int CreateTemporary(int iFolderFd, const fs::path& folder, const std::string& sShownName, std::string& sName,
+                    CRemoveOnStop& removeOnStop)
+{
+    int iFd = -1;
+    for (int iTry = 0; iTry < k_nNameTries && iFd < 0; ++iTry)
+    {
+        sName = CSafeOutput::TemporaryName(sShownName, RandomPart());
+        removeOnStop = CRemoveOnStop(folder / sName);
+        iFd = openat(iFolderFd, sName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (iFd < 0 && errno != EEXIST)
+            break;
+    }
+    if (iFd < 0)
+    {
+        const int iError = errno;
+        removeOnStop = CRemoveOnStop();
+        errno = iError;
+    }
+    return iFd;
+}
+
+// Closes a descriptor at the end of the scope.
+struct SFd
+{
+    int i = -1;
+    ~SFd()
+    {
+        if (i >= 0)
+            close(i);
+    }
+};
+
 }  // namespace
 
 bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
@@ -166,16 +207,7 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
     const std::string sShownName =
         plan.eKind == EOutputKind::file ? Utf8FromPath(plan.path.filename()) : std::string("di3vud-host-stdout");
     std::string sName;
-    int iFd = -1;
-    for (int iTry = 0; iTry < k_nNameTries && iFd < 0; ++iTry)
-    {
-        sName = TemporaryName(sShownName, RandomPart());
-        // Registered before it exists, so that a stop cannot come in between.
-        m_removeOnStop = CRemoveOnStop(m_folder / sName);
-        iFd = openat(m_iFolderFd, sName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (iFd < 0 && errno != EEXIST)
-            break;
-    }
+    const int iFd = CreateTemporary(m_iFolderFd, m_folder, sShownName, sName, m_removeOnStop);
     if (iFd < 0)
     {
         const int iError = errno;
@@ -205,6 +237,81 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
             return false;
         }
     }
+    return true;
+}
+
+bool CSafeOutput::PutInFront(const std::vector<char>& abHead, std::string& sError)
+{
+    if (m_plan.eKind == EOutputKind::stream)
+    {
+        m_abStreamHead = abHead;
+        return true;
+    }
+    SFd in;
+    in.i = openat(m_iFolderFd, m_temporary.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat stIn = {};
+    if (in.i < 0 || fstat(in.i, &stIn) != 0)
+    {
+        sError = CannotTag("cannot read the encoded file: " + DescribeSystemError(errno));
+        return false;
+    }
+    std::string sName;
+    CRemoveOnStop removeOnStop;
+    SFd out;
+    out.i = CreateTemporary(m_iFolderFd, m_folder, Utf8FromPath(m_plan.path.filename()), sName, removeOnStop);
+    if (out.i < 0)
+    {
+        sError = CannotTag(WriteFailureReason(errno));
+        return false;
+    }
+    // The tag, then the module's file behind it, each write checked; then
+    // the size, and the data on the disk (where a delayed write fails too).
+    int iError = 0;
+    bool bDone = WriteAll(out.i, abHead.data(), abHead.size(), iError);
+    std::vector<char> aBlock(k_cbCopyBlock);
+    while (bDone)
+    {
+        const ssize_t n = read(in.i, aBlock.data(), aBlock.size());
+        if (n < 0 && errno == EINTR && !StopRequested())
+            continue;
+        if (n <= 0)
+        {
+            iError = n < 0 ? errno : 0;
+            bDone = n == 0;
+            break;
+        }
+        bDone = WriteAll(out.i, aBlock.data(), static_cast<size_t>(n), iError);
+    }
+    const auto nExpected = static_cast<uintmax_t>(abHead.size()) + static_cast<uintmax_t>(stIn.st_size);
+    struct stat stOut = {};
+    std::string sWhy;
+    if (StopRequested())
+        sWhy = StopReason();
+    else if (!bDone)
+        sWhy = iError == EINTR ? std::string(StopReason()) : WriteFailureReason(iError);
+    else if (fstat(out.i, &stOut) != 0)
+        sWhy = DescribeSystemError(errno);
+    else if (static_cast<uintmax_t>(stOut.st_size) != nExpected)
+        sWhy = "it holds " + std::to_string(stOut.st_size) + " bytes, not " + std::to_string(nExpected);
+    else if (fsync(out.i) != 0)
+        sWhy = WriteFailureReason(errno);
+    if (sWhy.empty())
+    {
+        const int iFd = out.i;
+        out.i = -1;
+        if (close(iFd) != 0)
+            sWhy = WriteFailureReason(errno);
+    }
+    if (!sWhy.empty())
+    {
+        sError = CannotTag(sWhy);
+        unlinkat(m_iFolderFd, sName.c_str(), 0);
+        return false;
+    }
+    // The tagged file takes the module's file's place.
+    unlinkat(m_iFolderFd, m_temporary.filename().c_str(), 0);
+    m_temporary = m_folder / sName;
+    m_removeOnStop = std::move(removeOnStop);
     return true;
 }
 
@@ -298,6 +405,8 @@ bool CSafeOutput::PublishStream(std::string& sError)
         while (iOut < 0 && errno == EINTR && !StopRequested());
     }
     int iError = iOut < 0 ? errno : 0;
+    if (iError == 0)
+        WriteAll(iOut, m_abStreamHead.data(), m_abStreamHead.size(), iError);
     std::vector<char> aBlock(k_cbCopyBlock);
     while (iError == 0)
     {
@@ -372,6 +481,46 @@ struct SHandle
     }
 };
 
+// Creates a new hidden temporary file for sShownName in the folder, open for
+// writing; INVALID_HANDLE_VALUE with dwError when none can be made.
+HANDLE CreateTemporary(const fs::path& folder, const std::string& sShownName, std::string& sName, DWORD& dwError)
+{
+    dwError = ERROR_FILE_EXISTS;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int iTry = 0; iTry < k_nNameTries && dwError == ERROR_FILE_EXISTS; ++iTry)
+    {
+        sName = CSafeOutput::TemporaryName(sShownName, RandomPart());
+        h = CreateFileW((folder / sName).wstring().c_str(), GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        dwError = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    }
+    return h;
+}
+
+// Writes all of the bytes; false with dwError.
+bool WriteAll(HANDLE h, const char* p, size_t cb, DWORD& dwError)
+{
+    while (cb > 0)
+    {
+        const DWORD cbPart = static_cast<DWORD>(cb < k_cbCopyBlock ? cb : k_cbCopyBlock);
+        DWORD cbWritten = 0;
+        if (!WriteFile(h, p, cbPart, &cbWritten, nullptr))
+        {
+            dwError = GetLastError();
+            return false;
+        }
+        if (cbWritten == 0)
+        {
+            dwError = ERROR_WRITE_FAULT;
+            return false;
+        }
+        p += cbWritten;
+        cb -= cbWritten;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
@@ -395,16 +544,10 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
     const std::string sShownName =
         plan.eKind == EOutputKind::file ? Utf8FromPath(plan.path.filename()) : std::string("di3vud-host-stdout");
     std::string sName;
-    DWORD dwError = ERROR_FILE_EXISTS;
-    for (int iTry = 0; iTry < k_nNameTries && dwError == ERROR_FILE_EXISTS; ++iTry)
+    DWORD dwError = ERROR_SUCCESS;
     {
-        sName = TemporaryName(sShownName, RandomPart());
-        const HANDLE h = CreateFileW((m_folder / sName).wstring().c_str(), GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        dwError = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
+        SHandle file;
+        file.h = CreateTemporary(m_folder, sShownName, sName, dwError);
     }
     if (dwError != ERROR_SUCCESS)
     {
@@ -440,6 +583,84 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
         Abandon();
         return false;
     }
+    return true;
+}
+
+bool CSafeOutput::PutInFront(const std::vector<char>& abHead, std::string& sError)
+{
+    if (m_plan.eKind == EOutputKind::stream)
+    {
+        m_abStreamHead = abHead;
+        return true;
+    }
+    SHandle in;
+    in.h = CreateFileW(m_temporary.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER sizeIn{};
+    if (in.h == INVALID_HANDLE_VALUE || !GetFileSizeEx(in.h, &sizeIn))
+    {
+        sError = CannotTag("cannot read the encoded file: " + DescribeSystemError(static_cast<int>(GetLastError())));
+        return false;
+    }
+    std::string sName;
+    DWORD dwError = ERROR_SUCCESS;
+    std::string sWhy;
+    {
+        SHandle out;
+        out.h = CreateTemporary(m_folder, Utf8FromPath(m_plan.path.filename()), sName, dwError);
+        if (out.h == INVALID_HANDLE_VALUE)
+        {
+            sError = CannotTag(WriteFailureReason(static_cast<int>(dwError)));
+            return false;
+        }
+        // The tag, then the module's file behind it, each write checked; then
+        // the size, and the data on the disk.
+        bool bDone = WriteAll(out.h, abHead.data(), abHead.size(), dwError);
+        std::vector<char> aBlock(k_cbCopyBlock);
+        while (bDone && !StopRequested())
+        {
+            DWORD cbRead = 0;
+            if (!ReadFile(in.h, aBlock.data(), static_cast<DWORD>(aBlock.size()), &cbRead, nullptr))
+            {
+                dwError = GetLastError();
+                bDone = false;
+            }
+            if (cbRead == 0)
+                break;
+            bDone = WriteAll(out.h, aBlock.data(), cbRead, dwError);
+        }
+        LARGE_INTEGER sizeOut{};
+        const auto nExpected = static_cast<uintmax_t>(abHead.size()) + static_cast<uintmax_t>(sizeIn.QuadPart);
+        if (StopRequested())
+            sWhy = StopReason();
+        else if (!bDone)
+            sWhy = WriteFailureReason(static_cast<int>(dwError));
+        else if (!GetFileSizeEx(out.h, &sizeOut))
+            sWhy = DescribeSystemError(static_cast<int>(GetLastError()));
+        else if (static_cast<uintmax_t>(sizeOut.QuadPart) != nExpected)
+            sWhy = "it holds " + std::to_string(sizeOut.QuadPart) + " bytes, not " + std::to_string(nExpected);
+        else if (!FlushFileBuffers(out.h))
+            sWhy = WriteFailureReason(static_cast<int>(GetLastError()));
+        if (sWhy.empty())
+        {
+            const HANDLE h = out.h;
+            out.h = INVALID_HANDLE_VALUE;
+            if (!CloseHandle(h))
+                sWhy = WriteFailureReason(static_cast<int>(GetLastError()));
+        }
+    }
+    const fs::path tagged = m_folder / sName;
+    if (!sWhy.empty())
+    {
+        sError = CannotTag(sWhy);
+        DeleteFileW(tagged.wstring().c_str());
+        return false;
+    }
+    // The tagged file takes the module's file's place.
+    CloseHandle(in.h);
+    in.h = INVALID_HANDLE_VALUE;
+    DeleteFileW(m_temporary.wstring().c_str());
+    m_temporary = tagged;
     return true;
 }
 
@@ -506,6 +727,8 @@ bool CSafeOutput::PublishStream(std::string& sError)
         hOut = opened.h;
     }
     DWORD dwError = hOut == INVALID_HANDLE_VALUE || hOut == nullptr ? GetLastError() : ERROR_SUCCESS;
+    if (dwError == ERROR_SUCCESS)
+        WriteAll(hOut, m_abStreamHead.data(), m_abStreamHead.size(), dwError);
     std::vector<char> aBlock(k_cbCopyBlock);
     while (dwError == ERROR_SUCCESS && !StopRequested())
     {

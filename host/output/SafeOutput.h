@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wexa/base.h>
 
@@ -57,6 +58,16 @@ public:
     // failed call left (LastSystemError right after it); empty when unknown.
     std::string WriteFailureReason(int iSystemError) const;
 
+    // After the module closed the file: puts abHead (an ID3v2 tag) in front
+    // of it. For a file, a second temporary file beside the output gets
+    // abHead and then the module's file in one pass; every write and the
+    // final size are checked and the data is on the disk before it takes the
+    // first one's place (which is removed). A stream gets abHead first when
+    // it is published. False with a one-line reason ("the disk is full",
+    // ...); the temporary files are then the module's alone, the output as it
+    // was.
+    bool PutInFront(const std::vector<char>& abHead, std::string& sError);
+
     // After the module closed the file: renames it over the output, or copies
     // it into the stream. False with a reason (the output appeared meanwhile
     // and may not be replaced, another program holds it, the stream failed);
@@ -76,6 +87,8 @@ public:
 private:
     bool PublishFile(std::string& sError);
     bool PublishStream(std::string& sError);
+    // The message for a failed PutInFront.
+    std::string CannotTag(const std::string& sReason) const;
 
     SOutputPlan m_plan;
     std::filesystem::path m_folder;     // where the temporary file is
@@ -84,6 +97,7 @@ private:
     CRemoveOnStop m_removeOnStop;
     bool m_bCreated = false;
     std::optional<uintmax_t> m_nSize;
+    std::vector<char> m_abStreamHead;  // written into the stream before the file
 #ifndef _WIN32
     int m_iFolderFd = -1;  // the folder, for the calls that name the file in it
 #endif

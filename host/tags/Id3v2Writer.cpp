@@ -1,9 +1,10 @@
 #include "tags/Id3v2Writer.h"
 
+#include <algorithm>
+
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
 
@@ -70,6 +71,33 @@ void AddPicture(TagLib::ID3v2::Tag& tag, const SPicture& picture)
     tag.addFrame(pFrame);  // the tag owns it
 }
 
+// "the cover 'a.jpg'", "picture 2 of the input (front cover)".
+std::string PictureName(const SPicture& picture)
+{
+    return picture.sOrigin.empty() ? std::string("a picture") : picture.sOrigin;
+}
+
+// 16777217 as "16,777,217".
+std::string GroupedNumber(uint64_t n)
+{
+    const std::string sDigits = std::to_string(n);
+    std::string s;
+    for (size_t i = 0; i < sDigits.size(); ++i)
+    {
+        if (i > 0 && (sDigits.size() - i) % 3 == 0)
+            s += ',';
+        s += sDigits[i];
+    }
+    return s;
+}
+
+// A limit in whole megabytes of 1,048,576 bytes ("16 MB"), else in bytes.
+std::string MegabytesText(uint64_t nBytes)
+{
+    constexpr uint64_t k_nMegabyte = uint64_t{1} << 20;
+    return nBytes % k_nMegabyte == 0 ? std::to_string(nBytes / k_nMegabyte) + " MB" : GroupedNumber(nBytes) + " bytes";
+}
+
 }  // namespace
 
 std::string PictureMimeType(const std::vector<uint8_t>& aData)
@@ -82,26 +110,55 @@ std::string PictureMimeType(const std::vector<uint8_t>& aData)
     return {};
 }
 
-bool WriteId3v2Tag(const std::filesystem::path& path, const STagSet& tags, int iVersion, std::string& sError)
+std::vector<bool> PicturesThatFit(const std::vector<SPicture>& aPictures, uint64_t nOtherBytes,
+                                  uint64_t nMaxPictureBytes, std::vector<std::string>& aWarnings)
 {
-    // No audio properties: TagLib would read through the frames for them.
-    TagLib::MPEG::File file(path.c_str(), false);
-    if (!file.isValid() || file.readOnly())
+    std::vector<bool> abFits;
+    uint64_t nTag = nOtherBytes;
+    for (const SPicture& picture : aPictures)
     {
-        sError = "cannot open the written file to tag it";
-        return false;
+        const uint64_t nData = picture.aData.size();
+        // The frame at its largest: header, text encoding, MIME type, picture
+        // type, the description in UTF-16 with its byte order mark (ID3v2.3
+        // has no UTF-8) and terminator, and the data.
+        const uint64_t nFrame = 10 + 1 + picture.sMimeType.size() + 1 + 1 + 2 * picture.sDescription.size() + 4 + nData;
+        const std::string sWhat = PictureName(picture) + " (" + GroupedNumber(nData) + " bytes)";
+        if (nData > nMaxPictureBytes)
+        {
+            aWarnings.push_back(sWhat + " is over the limit of " + MegabytesText(nMaxPictureBytes) +
+                                " for pictures; left out (--max-picture-size sets the limit)");
+            abFits.push_back(false);
+        }
+        else if (nTag + nFrame > 10 + k_nMaxId3v2TagBody)
+        {
+            aWarnings.push_back(sWhat + " does not fit in the ID3v2 tag, which holds 256 MB in all; left out");
+            abFits.push_back(false);
+        }
+        else
+        {
+            nTag += nFrame;
+            abFits.push_back(true);
+        }
     }
-    TagLib::ID3v2::Tag& tag = *file.ID3v2Tag(true);
+    return abFits;
+}
+
+std::vector<char> RenderId3v2Tag(const STagSet& tags, int iVersion, uint64_t nMaxPictureBytes,
+                                 std::vector<std::string>& aWarnings, size_t& nPictures)
+{
+    nPictures = 0;
+    const TagLib::ID3v2::Version eVersion = iVersion == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
+    TagLib::ID3v2::Tag tag;
     tag.setProperties(PropertiesOf(tags));
     UseUnicode(tag);
-    for (const SPicture& picture : tags.aPictures)
-        AddPicture(tag, picture);
-    // Only the ID3v2 tag is written: the module's ID3v1 block stays as it is.
-    if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
-                   iVersion == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate))
-    {
-        sError = "cannot write the ID3v2 tag";
-        return false;
-    }
-    return true;
+    const std::vector<bool> abFits =
+        PicturesThatFit(tags.aPictures, tag.render(eVersion).size(), nMaxPictureBytes, aWarnings);
+    for (size_t i = 0; i < tags.aPictures.size(); ++i)
+        if (abFits[i])
+        {
+            AddPicture(tag, tags.aPictures[i]);
+            ++nPictures;
+        }
+    const TagLib::ByteVector abTag = tag.render(eVersion);
+    return std::vector<char>(abTag.begin(), abTag.end());
 }

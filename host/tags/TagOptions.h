@@ -2,6 +2,7 @@
 // and which tags are written.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "tags/TagSet.h"
@@ -18,4 +19,6 @@ struct STagOptions
     // Leaves the module's file as it is: no ID3v2 tag, only its ID3v1.1 block.
     bool bId3v1Only = false;
     int iId3v2Version = 4;  // or 3
+    // Pictures of more bytes are left out of the ID3v2 tag, with a warning.
+    uint64_t nMaxPictureBytes = uint64_t{16} << 20;
 };

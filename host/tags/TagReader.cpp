@@ -1,5 +1,7 @@
 #include "tags/TagReader.h"
 
+#include <algorithm>
+
 #include <sndfile.h>
 
 #include <taglib/aifffile.h>
@@ -10,6 +12,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
@@ -69,8 +72,11 @@ std::vector<uint8_t> Bytes(const TagLib::ByteVector& v)
 void TakePictures(const TagLib::List<TagLib::FLAC::Picture*>& aList, std::vector<SPicture>& aPictures)
 {
     for (const TagLib::FLAC::Picture* p : aList)
-        aPictures.push_back(
-            {p->mimeType().to8Bit(true), p->description().to8Bit(true), static_cast<int>(p->type()), Bytes(p->data())});
+        aPictures.push_back({p->mimeType().to8Bit(true),
+                             p->description().to8Bit(true),
+                             static_cast<int>(p->type()),
+                             Bytes(p->data()),
+                             {}});
 }
 
 void TakePictures(const TagLib::ID3v2::Tag* pTag, std::vector<SPicture>& aPictures)
@@ -79,11 +85,14 @@ void TakePictures(const TagLib::ID3v2::Tag* pTag, std::vector<SPicture>& aPictur
         return;
     for (const TagLib::ID3v2::Frame* pFrame : pTag->frameList("APIC"))
         if (const auto* p = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pFrame))
-            aPictures.push_back({p->mimeType().to8Bit(true), p->description().to8Bit(true), static_cast<int>(p->type()),
-                                 Bytes(p->picture())});
+            aPictures.push_back({p->mimeType().to8Bit(true),
+                                 p->description().to8Bit(true),
+                                 static_cast<int>(p->type()),
+                                 Bytes(p->picture()),
+                                 {}});
 }
 
-std::vector<SPicture> PicturesOf(TagLib::File* pFile)
+std::vector<SPicture> PicturesOfFormat(TagLib::File* pFile)
 {
     std::vector<SPicture> aPictures;
     if (auto* pFlac = dynamic_cast<TagLib::FLAC::File*>(pFile))
@@ -105,6 +114,14 @@ std::vector<SPicture> PicturesOf(TagLib::File* pFile)
     return aPictures;
 }
 
+std::vector<SPicture> PicturesOf(TagLib::File* pFile)
+{
+    std::vector<SPicture> aPictures = PicturesOfFormat(pFile);
+    for (size_t i = 0; i < aPictures.size(); ++i)
+        aPictures[i].sOrigin = "picture " + std::to_string(i + 1) + " of the input";
+    return aPictures;
+}
+
 STagSet TagsOfSoundFile(const CSoundFile& input)
 {
     const auto Text = [&](int iStrType) {
@@ -123,22 +140,68 @@ STagSet TagsOfSoundFile(const CSoundFile& input)
     return tags;
 }
 
+bool HasNonAscii(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// TagLib reads Vorbis comments and INFO chunks as UTF-8 only and leaves out a
+// text that is not. libsndfile gives its bytes, read as Latin-1 where they
+// are no UTF-8: such a text that TagLib lacks is taken from there. A text
+// that TagLib found but could not read (an ID3v2 frame marked UTF-8 that is
+// not) is named.
+void TakeTextsTagLibCannotRead(const CSoundFile& input, TagLib::PropertyMap& properties,
+                               std::vector<std::string>& aNotes)
+{
+    const std::pair<int, const char*> aFields[] = {
+        {SF_STR_TITLE, "TITLE"},
+        {SF_STR_ARTIST, "ARTIST"},
+        {SF_STR_ALBUM, "ALBUM"},
+        {SF_STR_DATE, "DATE"},
+        {SF_STR_GENRE, "GENRE"},
+        {SF_STR_COMMENT, "COMMENT"},
+        {SF_STR_TRACKNUMBER, "TRACKNUMBER"},
+    };
+    for (const auto& [iStrType, pszKey] : aFields)
+    {
+        const auto it = properties.find(pszKey);
+        const bool bTagLibHasIt = it != properties.end() && !it->second.isEmpty() && !it->second.front().isEmpty();
+        const std::string sText = input.Tag(iStrType);
+        if (bTagLibHasIt || sText.empty() || !HasNonAscii(sText))
+            continue;
+        properties.replace(pszKey, TagLib::StringList(TagLib::String(sText, TagLib::String::UTF8)));
+        aNotes.push_back(std::string(pszKey) + " is not valid UTF-8; read as Latin-1");
+    }
+    for (const auto& [key, values] : properties)
+        for (const TagLib::String& value : values)
+            if (value.isEmpty())
+            {
+                aNotes.push_back(key.to8Bit(true) + " is not valid UTF-8 and cannot be read; left out");
+                break;
+            }
+}
+
 }  // namespace
 
-STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input)
+STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input, std::vector<std::string>& aNotes)
 {
-    // Audio properties are not needed: libsndfile reads the audio.
-    TagLib::FileRef file(path.c_str(), false);
+    // Read-only: TagLib would open the file for writing where it may. Audio
+    // properties are not needed: libsndfile reads the audio.
+    TagLib::FileStream stream(path.c_str(), true);
+    TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return TagsOfSoundFile(input);
-    STagSet tags = TagsOfProperties(file.file()->properties());
+    TagLib::PropertyMap properties = file.file()->properties();
+    TakeTextsTagLibCannotRead(input, properties, aNotes);
+    STagSet tags = TagsOfProperties(properties);
     tags.aPictures = PicturesOf(file.file());
     return tags;
 }
 
 STagSet ReadFileTags(const std::filesystem::path& path)
 {
-    TagLib::FileRef file(path.c_str(), false);
+    TagLib::FileStream stream(path.c_str(), true);
+    TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return {};
     return TagsOfProperties(file.file()->properties());

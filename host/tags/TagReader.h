@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tags/TagSet.h"
 
@@ -11,7 +13,9 @@ class CSoundFile;
 
 // The file's tags; where TagLib does not know the file (standard input,
 // which has no name to tell its type), the texts libsndfile reads from it.
-STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input);
+// Texts that are not valid UTF-8 are read as Latin-1 (what the writers of
+// such Vorbis comments and INFO chunks meant), each with a note in aNotes.
+STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input, std::vector<std::string>& aNotes);
 
 // The tags TagLib reads from the file; empty when TagLib does not know it.
 STagSet ReadFileTags(const std::filesystem::path& path);

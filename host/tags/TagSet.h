@@ -13,6 +13,8 @@ struct SPicture
     std::string sDescription;
     int iType = 3;  // the ID3v2 picture type; 3 is the front cover
     std::vector<uint8_t> aData;
+    // Where it comes from, for messages: "the cover 'a.jpg'", "picture 1 of the input".
+    std::string sOrigin;
 };
 
 struct STagSet

@@ -29,6 +29,7 @@ bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tag
         sError = "the cover '" + Utf8FromPath(options.cover) + "' is no JPEG or PNG image";
         return false;
     }
+    picture.sOrigin = "the cover '" + Utf8FromPath(options.cover) + "'";
     tags.aPictures = {picture};
     return true;
 }

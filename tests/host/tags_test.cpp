@@ -8,6 +8,7 @@
 #include "input/InputTree.h"
 #include "output/OutputName.h"
 #include "tags/Id3v1Check.h"
+#include "tags/Id3v2Writer.h"
 #include "module/SettingsCheck.h"
 #include "tags/TagSet.h"
 #include "tags/Tags.h"
@@ -142,6 +143,60 @@ TEST(Id3v1CheckTest, EachCutOrChangedFieldIsNamedWithWhatWasKept)
     EXPECT_NE(aLosses[0].find("(the ID3v2 tag has it in full)"), std::string::npos);
     uint8_t abNoTag[128] = {};
     EXPECT_FALSE(ParseId3v1Block(abNoTag).has_value());
+}
+
+// Which pictures go into the ID3v2 tag: the user's limit per picture, and
+// the 28-bit size of the whole tag for all of them together. Pictures of
+// the sizes in question are not made: their size alone decides.
+TEST(Id3v2WriterTest, PicturesOverTheLimitOrBeyondWhatTheTagHoldsAreLeftOut)
+{
+    const auto Picture = [](uint64_t nBytes, const char* pszOrigin) {
+        SPicture picture;
+        picture.sMimeType = "image/jpeg";
+        picture.aData.resize(nBytes);
+        picture.sOrigin = pszOrigin;
+        return picture;
+    };
+    constexpr uint64_t k_nMB = uint64_t{1} << 20;
+    const struct
+    {
+        const char* pszName;
+        std::vector<uint64_t> anSizes;
+        uint64_t nLimit;
+        std::vector<bool> abKept;
+        std::vector<std::string> aWarnings;
+    } aCases[] = {
+        {"at the limit", {16 * k_nMB}, 16 * k_nMB, {true}, {}},
+        {"one byte over",
+         {16 * k_nMB + 1},
+         16 * k_nMB,
+         {false},
+         {"p1 (16,777,217 bytes) is over the limit of 16 MB for pictures; left out (--max-picture-size sets the "
+          "limit)"}},
+        {"none allowed",
+         {10},
+         0,
+         {false},
+         {"p1 (10 bytes) is over the limit of 0 MB for pictures; left out "
+          "(--max-picture-size sets the limit)"}},
+        {"the largest limit, one picture", {255 * k_nMB}, 255 * k_nMB, {true}, {}},
+        {"two that do not fit together",
+         {200 * k_nMB, 100 * k_nMB, 50 * k_nMB},
+         255 * k_nMB,
+         {true, false, true},
+         {"p2 (104,857,600 bytes) does not fit in the ID3v2 tag, which holds 256 MB in all; left out"}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<SPicture> aPictures;
+        const char* apszOrigins[] = {"p1", "p2", "p3"};
+        for (size_t i = 0; i < c.anSizes.size(); ++i)
+            aPictures.push_back(Picture(c.anSizes[i], apszOrigins[i]));
+        std::vector<std::string> aWarnings;
+        EXPECT_EQ(PicturesThatFit(aPictures, 2000, c.nLimit, aWarnings), c.abKept);
+        EXPECT_EQ(aWarnings, c.aWarnings);
+    }
 }
 
 TEST(SettingsCheckTest, OutOfRangeStoredValuesNameWhatTheEncoderUsed)

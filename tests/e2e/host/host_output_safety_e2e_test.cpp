@@ -216,6 +216,84 @@ TEST_F(OutputSafetyTest, FullAndReadOnlyFileSystemsLeaveTheFileThatWasThere)
     }
 }
 
+// The disk fills while the ID3v2 tag and the encoded file are written into
+// the tagged file: the run fails, names the full disk, and the file that was
+// there stays byte for byte, with no temporary file left. Both a preloaded
+// write failure and a small file system of its own (where the test may
+// mount one).
+TEST_F(OutputSafetyTest, AFullDiskWhileTaggingLeavesTheFileThatWasThere)
+{
+    const fs::path input = Input("two.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0});
+    // A cover of about 1 MB: the tag is larger than the encoded file.
+    const fs::path cover = Dir() / "cover.jpg";
+    {
+        std::vector<char> ab(1000000);
+        for (size_t i = 0; i < ab.size(); ++i)
+            ab[i] = static_cast<char>(i * 131 + 17);
+        ab[0] = '\xFF', ab[1] = '\xD8', ab[2] = '\xFF';
+        std::ofstream(cover, std::ios::binary).write(ab.data(), static_cast<std::streamsize>(ab.size()));
+    }
+    const fs::path plain = Dir() / "plain" / "plain.mp3";
+    fs::create_directories(plain.parent_path());
+    ASSERT_EQ(Encode({input.string(), "-o", plain.string(), "--id3v1-only"}).iExit, 0);
+    const uintmax_t nEncoded = fs::file_size(plain);
+    std::string sAsanOptions = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+    const TEnvironment fullAfterTheEncodedFile = {
+        {"LD_PRELOAD", WX_FULL_DISK_SHIM},
+        {"WX_FULL_DISK_AFTER", std::to_string(nEncoded + 500000)},
+        {"ASAN_OPTIONS", sAsanOptions + (sAsanOptions.empty() ? "" : ":") + "verify_asan_link_order=0"}};
+
+    const fs::path mount = Dir() / "mount";
+    const fs::path after = Dir() / "after";
+    fs::create_directories(mount);
+    fs::create_directories(after);
+    const fs::path out = Dir() / "out" / "song.mp3";
+    fs::create_directories(out.parent_path());
+    const struct
+    {
+        const char* pszName;
+        bool bSmallFileSystem;
+    } aCases[] = {{"preloaded", false}, {"small file system", true}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SRun run;
+        fs::path result = out;
+        fs::path shown = out;
+        if (c.bSmallFileSystem)
+        {
+            // 1 MB: the older file and the encoded one fit, the tagged copy not.
+            const std::string sScript = R"(
+                unshare -m -r sh -c '
+                    mount -t tmpfs -o size=1m tmpfs "$1" 2>/dev/null || exit 77
+                    cp "$2" "$1/song.mp3"
+                    "$WX_HOST" encode "$3" -o "$1/song.mp3" -y --cover "$5"
+                    rc=$?
+                    cp -a "$1/." "$4/"
+                    exit $rc' sh "$@" || exit $?)";
+            Older(Dir() / "older.mp3");
+            run = Shell(sScript, {mount.string(), (Dir() / "older.mp3").string(), input.string(), after.string(),
+                                  cover.string()});
+            if (run.iExit == 77)
+                GTEST_SKIP() << "no right to mount a file system here: " << run.sErr;
+            result = after / "song.mp3";
+            shown = mount / "song.mp3";
+        }
+        else
+        {
+            Older(out);
+            run =
+                Encode({input.string(), "-o", out.string(), "-y", "--cover", cover.string()}, fullAfterTheEncodedFile);
+        }
+        EXPECT_EQ(run.iExit, 4) << run.sErr;
+        const std::vector<std::string> aLines = MessageLines(run);
+        ASSERT_EQ(aLines.size(), 1u) << run.sErr;
+        EXPECT_EQ(aLines[0], "di3vud-host: " + input.string() + ": cannot write the tagged file '" + shown.string() +
+                                 "': the disk is full");
+        ExpectAsItWas(result);
+    }
+}
+
 TEST_F(OutputSafetyTest, ReasonsForAnOutputThatCannotBeCreated)
 {
     const fs::path input = Input("a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});

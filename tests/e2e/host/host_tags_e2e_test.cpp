@@ -2,6 +2,9 @@
 // inputs, the ID3v2 tag that the host puts in front of the module's file as
 // mutagen reads it, the module's ID3v1 block and audio left as they were,
 // and a warning for each text the ID3v1 block loses.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include <taglib/aifffile.h>
@@ -127,6 +130,15 @@ TEST_F(HostTagsTest, EveryFieldRoundTripsThroughId3v2AndTheModulesFileStaysAsItW
         // decodes to the same samples: the Info frame and its gapless figures
         // are still found behind the tag.
         EXPECT_EQ(LastBytes(out, 128), LastBytes(plain, 128));
+        // Behind the tag (its size in the header, synchsafe) the module's
+        // file follows byte for byte.
+        const std::vector<uint8_t> abOut = ReadBytes(out);
+        ASSERT_GE(abOut.size(), 10u);
+        const size_t nTag =
+            10 + ((size_t{abOut[6]} << 21) | (size_t{abOut[7]} << 14) | (size_t{abOut[8]} << 7) | abOut[9]);
+        ASSERT_LE(nTag, abOut.size());
+        EXPECT_TRUE(std::vector<uint8_t>(abOut.begin() + static_cast<std::ptrdiff_t>(nTag), abOut.end()) ==
+                    ReadBytes(plain));
         EXPECT_EQ(DecodedSamples(out, Dir() / "tagged.wav"), nSamples);
         ExpectCleanMp3(out, 1.5, 44100);
     }
@@ -197,6 +209,103 @@ TEST_F(HostTagsTest, AYearOutsideTheRangeIsRefusedAndNothingIsWritten)
         EXPECT_NE(run.sErr.find("--year"), std::string::npos) << run.sErr;
         EXPECT_FALSE(fs::exists(Dir() / "out.mp3"));
     }
+}
+
+// A picture over the limit (16 MB, or what --max-picture-size sets), from
+// --cover or inside the input, is left out with a warning that names it; the
+// rest of the tag and the file are whole.
+TEST_F(HostTagsTest, PicturesOverTheLimitAreLeftOutWithAWarning)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    // The one-pixel PNG with bytes after its end, which decoders skip.
+    const auto Png = [&](const char* pszName, size_t nBytes) {
+        std::vector<char> ab(k_abPng.begin(), k_abPng.end());
+        ab.resize(nBytes, '\0');
+        const fs::path path = Dir() / pszName;
+        std::ofstream(path, std::ios::binary).write(ab.data(), static_cast<std::streamsize>(ab.size()));
+        return path;
+    };
+    const fs::path big = Png("big.png", (size_t{16} << 20) + 1);
+    const fs::path small = Dir() / "small.png";
+    std::ofstream(small, std::ios::binary)
+        .write(reinterpret_cast<const char*>(k_abPng.data()), static_cast<std::streamsize>(k_abPng.size()));
+    // A FLAC with a picture of just over 1 MB and a small one.
+    const fs::path flac = Input("pictures.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    {
+        TagLib::FLAC::File file(flac.c_str());
+        const std::vector<uint8_t> abLarge = ReadBytes(Png("large.png", (size_t{1} << 20) + 1));
+        const std::pair<const std::vector<uint8_t>*, const char*> aPictures[] = {{&abLarge, "image/png"},
+                                                                                 {&k_abPng, "image/png"}};
+        for (const auto& [pab, pszMime] : aPictures)
+        {
+            auto* pPicture = new TagLib::FLAC::Picture;
+            pPicture->setType(TagLib::FLAC::Picture::FrontCover);
+            pPicture->setMimeType(pszMime);
+            pPicture->setData(
+                TagLib::ByteVector(reinterpret_cast<const char*>(pab->data()), static_cast<unsigned>(pab->size())));
+            file.addPicture(pPicture);
+        }
+        file.xiphComment(true)->addField("TITLE", "Kept");
+        ASSERT_TRUE(file.save());
+    }
+    const fs::path wav = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const fs::path out = Dir() / "out.mp3";
+    const struct
+    {
+        const char* pszName;
+        std::vector<std::string> args;
+        std::string sWarning;  // empty for none
+        std::string sPicture;  // the picture kept, or none
+    } aCases[] = {
+        {"a cover over 16 MB",
+         {wav.string(), "--cover", big.string()},
+         "the cover '" + big.string() +
+             "' (16,777,217 bytes) is over the limit of 16 MB for pictures; left out (--max-picture-size sets the "
+             "limit)",
+         ""},
+        {"a larger limit", {wav.string(), "--cover", big.string(), "--max-picture-size", "17"}, "", big.string()},
+        {"a picture of the input over 1 MB",
+         {flac.string(), "--max-picture-size", "1"},
+         "picture 1 of the input (1,048,577 bytes) is over the limit of 1 MB for pictures; left out "
+         "(--max-picture-size sets the limit)",
+         small.string()},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", out.string(), "-y", "--title", "Kept"});
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::vector<std::string> aWarnings;
+        for (const std::string& sLine : Lines(run.sErr))
+            if (sLine.find("warning:") != std::string::npos)
+                aWarnings.push_back(sLine);
+        EXPECT_EQ(aWarnings, c.sWarning.empty()
+                                 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"di3vud-host: warning: " + args[0] + ": " + c.sWarning});
+        std::string sError;
+        auto tag = ReadTagWithMutagen(out, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(tag["title"], "Kept");
+        if (c.sPicture.empty())
+            EXPECT_EQ(tag.count("picture"), 0u);
+        else
+            EXPECT_EQ(tag["picture"].substr(tag["picture"].size() - 40), Sha1Of(c.sPicture));
+        // ffmpeg would decode the padded image too; mpg123 reads the audio
+        // behind the large tag.
+        if (c.sPicture == big.string())
+            EXPECT_EQ(DecodedSamples(out, Dir() / "out.wav"), 22050);
+        else
+            ExpectCleanMp3(out, 0.5, 44100);
+    }
+    // A limit that no ID3v2 tag can hold is refused.
+    const SRun run = Encode({wav.string(), "-o", out.string(), "-y", "--max-picture-size", "256"});
+    EXPECT_EQ(run.iExit, 2);
+    EXPECT_NE(run.sErr.find("option --max-picture-size wants a number of MB from 0 to 255"), std::string::npos)
+        << run.sErr;
 }
 
 struct SInputTagCase
@@ -291,6 +400,87 @@ TEST_F(HostTagsTest, InputTagsOfEachFormatComeThroughWithTheirPictures)
         for (const auto& [sField, sValue] : c.expected)
             EXPECT_EQ(tag[sField], sField == "picture" ? sPng + Sha1Of(cover) : sValue) << sField;
         EXPECT_EQ(tag.count("picture"), c.expected.count("picture"));
+    }
+}
+
+// A title in Latin-1 where UTF-8 belongs (as older taggers wrote it): read
+// as Latin-1, with a warning under -v, from Vorbis comments, INFO and an
+// ID3v2 frame marked UTF-8. The inputs are only read: none is opened for writing
+// (inotify reports a close after writing), even where the user may write.
+TEST_F(HostTagsTest, Latin1TextsAreReadAsLatin1AndInputsAreOnlyRead)
+{
+    WX_REQUIRE_MUTAGEN();
+    const SSignal latin1Title = {0, 44100, 2, 0.5, 1000.0, {{SF_STR_TITLE, "Caf\xE9"}}};
+    const auto Format = [&](int iFormat) {
+        SSignal signal = latin1Title;
+        signal.iFormat = iFormat;
+        return signal;
+    };
+    // libsndfile writes the bytes as given into Vorbis comments and INFO;
+    // a FLAC's comment is patched in place (its metadata has no checksum).
+    const fs::path ogg = Input("latin1.ogg", Format(SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    const fs::path wav = Input("latin1.wav", Format(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const fs::path flac = Input("latin1.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    {
+        TagLib::FLAC::File file(flac.c_str());
+        file.xiphComment(true)->addField("TITLE", "Cafe");
+        ASSERT_TRUE(file.save());
+    }
+    std::vector<uint8_t> ab = ReadBytes(flac);
+    const std::string sPlain = "TITLE=Cafe";
+    const auto it = std::search(ab.begin(), ab.end(), sPlain.begin(), sPlain.end());
+    ASSERT_NE(it, ab.end());
+    *(it + 9) = 0xE9;
+    std::ofstream(flac, std::ios::binary)
+        .write(reinterpret_cast<const char*>(ab.data()), static_cast<std::streamsize>(ab.size()));
+    // An MP3 with an ID3v2.4 title frame marked UTF-8 that holds Latin-1.
+    const fs::path mp3 = Dir() / "latin1.mp3";
+    {
+        const fs::path wavForMp3 = Input("plain.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+        ASSERT_EQ(Encode({wavForMp3.string(), "-o", (Dir() / "plain.mp3").string(), "--id3v1-only"}).iExit, 0);
+        const std::vector<uint8_t> abFrame = {'T', 'I', 'T', '2', 0, 0, 0, 5, 0, 0, 3, 'C', 'a', 'f', 0xE9};
+        std::vector<uint8_t> abFile = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, static_cast<uint8_t>(abFrame.size())};
+        abFile.insert(abFile.end(), abFrame.begin(), abFrame.end());
+        const std::vector<uint8_t> abAudio = ReadBytes(Dir() / "plain.mp3");
+        abFile.insert(abFile.end(), abAudio.begin(), abAudio.end());
+        std::ofstream(mp3, std::ios::binary)
+            .write(reinterpret_cast<const char*>(abFile.data()), static_cast<std::streamsize>(abFile.size()));
+    }
+    const struct
+    {
+        fs::path input;
+        std::string sNote;
+        std::string sTitle;  // as mutagen reads the output's
+    } aCases[] = {
+        {flac, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+        {ogg, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+        {wav, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+        {mp3, "TITLE is not valid UTF-8; read as Latin-1", "Caf\xC3\xA9"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.input.filename().string());
+        const int iNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(iNotify, 0);
+        ASSERT_GE(inotify_add_watch(iNotify, c.input.c_str(), IN_CLOSE_WRITE | IN_MODIFY), 0);
+        const fs::path out = Dir() / "out.mp3";
+        for (const bool bVerbose : {false, true})
+        {
+            std::vector<std::string> args = {c.input.string(), "-o", out.string(), "-y"};
+            if (bVerbose)
+                args.insert(args.begin(), "-v");
+            const SRun run = Encode(args);
+            ASSERT_EQ(run.iExit, 0) << run.sErr;
+            const std::string sWarning = "di3vud-host: warning: " + c.input.string() + ": " + c.sNote + "\n";
+            EXPECT_EQ(run.sErr.find(sWarning) != std::string::npos, bVerbose) << run.sErr;
+        }
+        std::string sError;
+        auto tag = ReadTagWithMutagen(out, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(tag["title"], c.sTitle);
+        char abEvents[4096];
+        EXPECT_LE(read(iNotify, abEvents, sizeof abEvents), 0) << "the input was opened for writing";
+        close(iNotify);
     }
 }
 
