@@ -100,9 +100,9 @@ bool CFileEncoder::OpenInput()
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
         return Fail("cannot read audio: " + sReason, k_iExitInput);
-    return Failed(
-        TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input, m_result.aNotes), m_tags, m_result.sError),
-        k_iExitInput);
+    return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input.Texts(), m_result.aNotes), m_tags,
+                               m_result.sError),
+                  k_iExitInput);
 }
 
 bool CFileEncoder::CreateOutput()

@@ -113,6 +113,24 @@ std::string CSoundFile::Tag(int iStrType) const
     return psz != nullptr ? Utf8FromUnknown(psz) : std::string();
 }
 
+TDecoderTexts CSoundFile::Texts() const
+{
+    static constexpr std::pair<int, const char*> k_aFields[] = {
+        {SF_STR_TITLE, "TITLE"},
+        {SF_STR_ARTIST, "ARTIST"},
+        {SF_STR_ALBUM, "ALBUM"},
+        {SF_STR_DATE, "DATE"},
+        {SF_STR_GENRE, "GENRE"},
+        {SF_STR_COMMENT, "COMMENT"},
+        {SF_STR_TRACKNUMBER, "TRACKNUMBER"},
+    };
+    TDecoderTexts texts;
+    for (const auto& [iStrType, pszKey] : k_aFields)
+        if (std::string sText = Tag(iStrType); !sText.empty())
+            texts.emplace(pszKey, std::move(sText));
+    return texts;
+}
+
 size_t CSoundFile::ReadFrames(float* pFrames, size_t nFrames)
 {
     if (m_pFile == nullptr || Failed())

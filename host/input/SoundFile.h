@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/FloatSource.h"
+#include "tags/TagReader.h"
 
 struct sf_private_tag;
 
@@ -46,6 +47,8 @@ public:
     std::vector<int> ChannelMap() const;
     // A text tag of the file (SF_STR_TITLE, ...) as UTF-8; empty when absent.
     std::string Tag(int iStrType) const;
+    // The text tags that libsndfile reads, by their property names.
+    TDecoderTexts Texts() const;
 
     // Whether the file stores 16-bit integer samples, which ReadFrames16
     // delivers unchanged.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <sndfile.h>
-
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -17,8 +15,6 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
-
-#include "input/SoundFile.h"
 
 namespace
 {
@@ -122,20 +118,22 @@ std::vector<SPicture> PicturesOf(TagLib::File* pFile)
     return aPictures;
 }
 
-STagSet TagsOfSoundFile(const CSoundFile& input)
+std::optional<std::string> TextOf(const TDecoderTexts& texts, const char* pszKey)
 {
-    const auto Text = [&](int iStrType) {
-        const std::string s = input.Tag(iStrType);
-        return s.empty() ? std::nullopt : std::optional<std::string>(s);
-    };
+    const auto it = texts.find(pszKey);
+    return it == texts.end() || it->second.empty() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+STagSet TagsOfDecoderTexts(const TDecoderTexts& texts)
+{
     STagSet tags;
-    tags.sTitle = Text(SF_STR_TITLE);
-    tags.sArtist = Text(SF_STR_ARTIST);
-    tags.sAlbum = Text(SF_STR_ALBUM);
-    tags.sDate = Text(SF_STR_DATE);
-    tags.sGenre = Text(SF_STR_GENRE);
-    tags.sComment = Text(SF_STR_COMMENT);
-    if (const auto s = Text(SF_STR_TRACKNUMBER))
+    tags.sTitle = TextOf(texts, "TITLE");
+    tags.sArtist = TextOf(texts, "ARTIST");
+    tags.sAlbum = TextOf(texts, "ALBUM");
+    tags.sDate = TextOf(texts, "DATE");
+    tags.sGenre = TextOf(texts, "GENRE");
+    tags.sComment = TextOf(texts, "COMMENT");
+    if (const auto s = TextOf(texts, "TRACKNUMBER"))
         std::tie(tags.iTrack, tags.iTrackTotal) = NumberAndTotalOfText(*s);
     return tags;
 }
@@ -146,31 +144,21 @@ bool HasNonAscii(const std::string& s)
 }
 
 // TagLib reads Vorbis comments and INFO chunks as UTF-8 only and leaves out a
-// text that is not. libsndfile gives its bytes, read as Latin-1 where they
+// text that is not. The decoder gives its bytes, read as Latin-1 where they
 // are no UTF-8: such a text that TagLib lacks is taken from there. A text
 // that TagLib found but could not read (an ID3v2 frame marked UTF-8 that is
 // not) is named.
-void TakeTextsTagLibCannotRead(const CSoundFile& input, TagLib::PropertyMap& properties,
+void TakeTextsTagLibCannotRead(const TDecoderTexts& decoderTexts, TagLib::PropertyMap& properties,
                                std::vector<std::string>& aNotes)
 {
-    const std::pair<int, const char*> aFields[] = {
-        {SF_STR_TITLE, "TITLE"},
-        {SF_STR_ARTIST, "ARTIST"},
-        {SF_STR_ALBUM, "ALBUM"},
-        {SF_STR_DATE, "DATE"},
-        {SF_STR_GENRE, "GENRE"},
-        {SF_STR_COMMENT, "COMMENT"},
-        {SF_STR_TRACKNUMBER, "TRACKNUMBER"},
-    };
-    for (const auto& [iStrType, pszKey] : aFields)
+    for (const auto& [sKey, sText] : decoderTexts)
     {
-        const auto it = properties.find(pszKey);
+        const auto it = properties.find(sKey);
         const bool bTagLibHasIt = it != properties.end() && !it->second.isEmpty() && !it->second.front().isEmpty();
-        const std::string sText = input.Tag(iStrType);
         if (bTagLibHasIt || sText.empty() || !HasNonAscii(sText))
             continue;
-        properties.replace(pszKey, TagLib::StringList(TagLib::String(sText, TagLib::String::UTF8)));
-        aNotes.push_back(std::string(pszKey) + " is not valid UTF-8; read as Latin-1");
+        properties.replace(sKey, TagLib::StringList(TagLib::String(sText, TagLib::String::UTF8)));
+        aNotes.push_back(sKey + " is not valid UTF-8; read as Latin-1");
     }
     for (const auto& [key, values] : properties)
         for (const TagLib::String& value : values)
@@ -183,16 +171,17 @@ void TakeTextsTagLibCannotRead(const CSoundFile& input, TagLib::PropertyMap& pro
 
 }  // namespace
 
-STagSet ReadInputTags(const std::filesystem::path& path, const CSoundFile& input, std::vector<std::string>& aNotes)
+STagSet ReadInputTags(const std::filesystem::path& path, const TDecoderTexts& decoderTexts,
+                      std::vector<std::string>& aNotes)
 {
     // Read-only: TagLib would open the file for writing where it may. Audio
-    // properties are not needed: libsndfile reads the audio.
+    // properties are not needed: the decoder reads the audio.
     TagLib::FileStream stream(path.c_str(), true);
     TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
-        return TagsOfSoundFile(input);
+        return TagsOfDecoderTexts(decoderTexts);
     TagLib::PropertyMap properties = file.file()->properties();
-    TakeTextsTagLibCannotRead(input, properties, aNotes);
+    TakeTextsTagLibCannotRead(decoderTexts, properties, aNotes);
     STagSet tags = TagsOfProperties(properties);
     tags.aPictures = PicturesOf(file.file());
     return tags;
