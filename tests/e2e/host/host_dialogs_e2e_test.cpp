@@ -3,7 +3,11 @@
 // failure of a dialog that no one could see.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "host_e2e_fixture.h"
@@ -296,6 +300,114 @@ TEST_F(HostDialogsTest, FailuresChangeNothingAndSayWhyInOneLine)
         EXPECT_EQ(run.sOut, "");
         EXPECT_EQ(ReadText(RegistryFile()), sStoredBefore);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Runs at once
+
+// The ten values of the settings key as the registry file holds them, one
+// regedit line each, in the file's order.
+std::string StoredValues(const std::string& sFile)
+{
+    std::string sValues;
+    for (const std::string& sLine : Lines(sFile))
+        if (sLine.rfind("\"", 0) == 0)
+            sValues += sLine.substr(0, sLine.find_last_not_of('\r') + 1) + "\n";
+    return sValues;
+}
+
+// Eight runs of configure --set at once, each with a complete set of all ten
+// values of its own (both bitrates, the last one chosen), and runs of settings
+// alongside until the writers are done, for several rounds: every set read,
+// by settings or from the file at the end, is one that a writer wrote.
+TEST_F(HostDialogsTest, ConcurrentSavesAndLoadsNeverMixTwoSets)
+{
+    constexpr int k_cWriters = 8;
+    constexpr int k_cReaders = 4;
+    constexpr int k_cRounds = 6;
+    auto SetOf = [](int k) {
+        static constexpr int k_aiCbr[] = {32, 48, 64, 96, 160, 192, 256, 320};
+        static constexpr const char* k_apszModes[] = {"stereo", "joint", "mono"};
+        static constexpr const char* k_apszPadding[] = {"no", "all", "adjust"};
+        auto OnOff = [](bool b) { return std::string(b ? "on" : "off"); };
+        const std::string sVbr = "bitrate=vbr:" + std::to_string(k);
+        const std::string sCbr = "bitrate=cbr:" + std::to_string(k_aiCbr[k]);
+        return std::vector<std::string>{"quality=" + std::to_string(k),
+                                        k % 2 == 0 ? sVbr : sCbr,
+                                        k % 2 == 0 ? sCbr : sVbr,
+                                        std::string("mode=") + k_apszModes[k % 3],
+                                        "original=" + OnOff(k & 1),
+                                        "private=" + OnOff(k & 2),
+                                        "copyright=" + OnOff(k & 4),
+                                        "crc=" + OnOff((k & 1) == 0),
+                                        std::string("padding=") + k_apszPadding[(k + 1) % 3]};
+    };
+    // Each set alone first: what settings says of it and what the file holds.
+    std::set<std::string> descriptions, storedSets;
+    std::string sWriters;
+    for (int k = 0; k < k_cWriters; ++k)
+    {
+        std::vector<std::string> args = {"configure"};
+        std::string sCommand = "\"$WX_HOST\" configure";
+        for (const std::string& sSet : SetOf(k))
+        {
+            args.insert(args.end(), {"--set", sSet});
+            sCommand += " --set " + sSet;
+        }
+        ASSERT_EQ(Host(args).iExit, 0);
+        const SRun shown = Host({"settings"});
+        ASSERT_EQ(shown.iExit, 0) << shown.sErr;
+        descriptions.insert(Lines(shown.sOut).at(0));
+        storedSets.insert(StoredValues(ReadText(RegistryFile())));
+        sWriters += sCommand + " >\"$d/w" + std::to_string(k) + ".out\" 2>&1 & pids=\"$pids $!\"\n";
+    }
+    ASSERT_EQ(descriptions.size(), static_cast<size_t>(k_cWriters));
+    ASSERT_EQ(storedSets.size(), static_cast<size_t>(k_cWriters));
+
+    // The writers start together; each reader runs settings again and again
+    // until every writer has ended.
+    const std::string sScript = "d=\"$1\"; pids=\n" + sWriters + "for r in $(seq " + std::to_string(k_cReaders) +
+                                "); do (n=0; while [ ! -e \"$d/done\" ] || [ $n -eq 0 ]; do "
+                                "\"$WX_HOST\" settings >\"$d/r$r.$n.out\" 2>&1; echo $? >\"$d/r$r.$n.rc\"; "
+                                "n=$((n+1)); done) & done\n"
+                                "rc=0; for p in $pids; do wait $p || rc=1; done; touch \"$d/done\"; wait; exit $rc\n";
+    int cReads = 0, cMixedReads = 0, cMixedFinal = 0;
+    for (int iRound = 0; iRound < k_cRounds; ++iRound)
+    {
+        SCOPED_TRACE("round " + std::to_string(iRound));
+        const fs::path round = Dir() / ("round" + std::to_string(iRound));
+        fs::create_directories(round);
+        const SRun run = Shell(sScript, {round.string()});
+        EXPECT_EQ(run.iExit, 0) << run.sErr;
+        for (int k = 0; k < k_cWriters; ++k)
+            EXPECT_EQ(CountLines(ReadText(round / ("w" + std::to_string(k) + ".out"))), 8)
+                << ReadText(round / ("w" + std::to_string(k) + ".out"));
+        for (const auto& entry : fs::directory_iterator(round))
+        {
+            if (entry.path().extension() != ".out" || entry.path().filename().string().front() != 'r')
+                continue;
+            ++cReads;
+            fs::path rc = entry.path();
+            rc.replace_extension(".rc");
+            EXPECT_EQ(ReadText(rc), "0\n") << ReadText(entry.path());
+            const std::vector<std::string> aLines = Lines(ReadText(entry.path()));
+            if (aLines.empty() || descriptions.count(aLines[0]) == 0)
+            {
+                ++cMixedReads;
+                ADD_FAILURE() << "a set no writer wrote: " << ReadText(entry.path());
+            }
+        }
+        const std::string sFinal = StoredValues(ReadText(RegistryFile()));
+        if (storedSets.count(sFinal) == 0)
+        {
+            ++cMixedFinal;
+            ADD_FAILURE() << "stored at the end, a set no writer wrote:\n" << sFinal;
+        }
+    }
+    RecordProperty("reads", cReads);
+    std::printf("%d rounds, %d reads: %d mixed reads, %d mixed final sets\n", k_cRounds, cReads, cMixedReads,
+                cMixedFinal);
+    EXPECT_GT(cReads, k_cRounds * k_cReaders);
 }
 
 }  // namespace
