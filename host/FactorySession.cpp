@@ -92,6 +92,8 @@ void CFactorySession::End()
     m_pComponent = TComPtr<IAudioComponent>();
     if (m_bLoaded && m_module.ReadyToFinish() == 0)
         m_module.KeepLoaded();  // something of the module still lives; unloading would pull it away
+    m_bLoaded = false;
+    m_module.Unload();
 }
 
 bool CFactorySession::Settings(SMp3EncSet& settings, std::string& sError)

@@ -47,7 +47,9 @@ public:
     // it is, unsaved). pHeld: the lock held exclusively by the caller.
     // Once is all: a second call does nothing and says true.
     bool Exit(const CSettingsLock* pHeld = nullptr);
-    // Ends the factory (if Exit has not) and lets the module go.
+    // Ends the factory (if Exit has not) and lets the module go now, unless
+    // it says it is not ready to finish. No interface of the module may be
+    // held then.
     void End();
 
 private:
