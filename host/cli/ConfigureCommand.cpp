@@ -1,8 +1,8 @@
 // di3vud-host configure [--set NAME=VALUE]... [--lang LANG] [--module PATH]:
 // the module's settings dialog over the factory's settings. Without --set the
 // user works the dialog; with it the dialog is worked as a user would, without
-// anything on screen. On OK the factory saves the settings at its Exit, and the
-// settings now stored are printed.
+// anything on screen. On OK the factory saves the settings at its Exit; they
+// are read back from the store, and printed when they are what was set.
 #include <cstdio>
 
 #include "cli/Commands.h"
@@ -11,6 +11,7 @@
 #include "module/FactorySession.h"
 #include "module/Language.h"
 #include "dialogs/SettingsEditor.h"
+#include "cli/SettingsSave.h"
 
 namespace
 {
@@ -62,11 +63,12 @@ int RunConfigureCommand(const SDialogCommandOptions& given)
     }
     if (!bOk)
         return Fail("cancelled; nothing changed");
-    if (!session.Exit())
-        return Fail("the module's factory did not save its settings");
+    pConfigurable = TComPtr<IConfigurable>();  // the module goes before it is read back
     SMp3EncSet stored = {};
-    if (!session.Settings(stored, sError))
-        return Fail(sError, k_iExitModule);
+    if (const int iStatus =
+            StoreSettings(session, options.dialog.ModulePath(), options.dialog.LanguageId(), stored, sError);
+        iStatus != k_iExitDone)
+        return Fail(sError, iStatus);
     std::fputs(SettingsAsAssignments(stored).c_str(), stdout);
     return 0;
 }

@@ -13,24 +13,11 @@
 #include "module/Language.h"
 #include "module/SettingsCheck.h"
 #include "dialogs/SettingsEditor.h"
+#include "module/SettingsFile.h"
+#include "cli/SettingsSave.h"
 
 namespace
 {
-
-// Where the module's registry calls land for this host's key names.
-std::string SettingsPlace()
-{
-    const std::string sKey = std::string("HKEY_CURRENT_USER\\Software\\") + k_pszHostFirstKeyName + "\\" +
-                             k_pszHostSecondKeyName + "\\Ruro RE3 Zurirer";
-#ifdef _WIN32
-    return "the registry, " + sKey;
-#else
-    // The stand-in's registry file, as the stand-in itself finds it.
-    std::string sFile(WinstandGetRegistryFileName(nullptr, 0), '\0');
-    sFile.resize(WinstandGetRegistryFileName(sFile.data(), static_cast<DWORD>(sFile.size())));
-    return sKey + " in " + sFile;
-#endif
-}
 
 // The defaults as the changes a user makes in the settings dialog: the
 // variable bitrate level first, then the constant bitrate, whose button
@@ -78,18 +65,28 @@ int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOpt
     std::string sError;
     if (!session.Start(sModulePath, UserLanguageId(), sError))
         return Fail(sError, k_iExitModule);
+    SMp3EncSet settings = {};
     if (bReset)
     {
         if (const std::string sWhyNot = ResetInDialog(session); !sWhyNot.empty())
             return Fail(sWhyNot + "; nothing changed", k_iExitModule);
-        // Stored at once, so that a failure later leaves the reset done.
-        if (!session.Exit())
-            return Fail("the module's factory did not save its settings", k_iExitModule);
+        // Stored at once, and read back, so that a failure later leaves the reset done.
+        if (const int iStatus = StoreSettings(session, sModulePath, UserLanguageId(), settings, sError);
+            iStatus != k_iExitDone)
+            return Fail(sError, iStatus);
     }
-    SMp3EncSet settings = {};
-    if (!session.Settings(settings, sError))
+    else if (!session.Settings(settings, sError))
         return Fail(sError, k_iExitModule);
     std::printf("%s\n", DescribeSettings(settings).c_str());
+    // A file that cannot be read leaves the module with its defaults: they
+    // are not what the file holds, and the file would be shown as if it did.
+    if (const std::string sUnreadable = SettingsReadProblem(); !sUnreadable.empty())
+    {
+        std::fflush(stdout);
+        return Fail("these are the module's defaults, not stored settings: the settings file " + SettingsStoreName() +
+                        " cannot be read (" + sUnreadable + ")",
+                    k_iExitInput);
+    }
     if (!global.bQuiet)
         std::printf("stored in %s\n", SettingsPlace().c_str());
     for (const std::string& sWarning : OutOfRangeSettings(settings, nullptr))

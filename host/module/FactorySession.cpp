@@ -35,7 +35,8 @@ CFactorySession::~CFactorySession()
     End();
 }
 
-bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError)
+bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError,
+                            const CSettingsLock* pHeld)
 {
     if (!m_module.Load(sModulePath, sError))
         return false;
@@ -57,6 +58,10 @@ bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId
         sError = "module '" + sModulePath + "' has no MP3 target factory";
         return false;
     }
+    // Init loads the ten values one by one: no save may run between them.
+    CSettingsLock lock;
+    if (pHeld == nullptr && !lock.Take(CSettingsLock::EMode::shared, sError))
+        return false;
     TComPtr<IStatus> pStatus;
     if (!m_pComponent->Init(static_cast<IHostRegistryPath*>(m_pHost.Get()), pStatus.Put()))
     {
@@ -67,11 +72,16 @@ bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId
     return true;
 }
 
-bool CFactorySession::Exit()
+bool CFactorySession::Exit(const CSettingsLock* pHeld)
 {
     if (!m_bStarted)
         return true;
     m_bStarted = false;
+    // Exit saves the ten values one by one: no other save or load may run between them.
+    CSettingsLock lock;
+    std::string sError;
+    if (pHeld == nullptr && !lock.Take(CSettingsLock::EMode::exclusive, sError))
+        return false;
     return m_pComponent->Exit();
 }
 
@@ -82,6 +92,8 @@ void CFactorySession::End()
     m_pComponent = TComPtr<IAudioComponent>();
     if (m_bLoaded && m_module.ReadyToFinish() == 0)
         m_module.KeepLoaded();  // something of the module still lives; unloading would pull it away
+    m_bLoaded = false;
+    m_module.Unload();
 }
 
 bool CFactorySession::Settings(SMp3EncSet& settings, std::string& sError)

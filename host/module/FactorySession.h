@@ -1,7 +1,8 @@
 // The module loaded and its MP3 target factory started with the host's
 // context, for one command: Init loads the stored settings, and the end of
 // the session calls Exit (which saves them) and unloads the module when it
-// says it may go.
+// says it may go. Init runs under the settings lock shared, Exit under it
+// exclusively (SettingsLock.h), unless the caller holds the lock already.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <wexa/comptr.h>
 #include "module/HostContext.h"
 #include "module/Module.h"
+#include "module/SettingsLock.h"
 
 class CFactorySession
 {
@@ -23,8 +25,10 @@ public:
     CFactorySession& operator=(const CFactorySession&) = delete;
 
     // False with a one-line reason when the module cannot be loaded, has no
-    // factory or the factory does not start.
-    bool Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError);
+    // factory, the factory does not start, or the settings lock is kept from
+    // it. pHeld: the settings lock that the caller holds (shared or exclusive).
+    bool Start(const std::string& sModulePath, uint16_t wLanguageId, std::string& sError,
+               const CSettingsLock* pHeld = nullptr);
 
     IURLAudioTargetFactory& Factory() { return *m_pFactory.Get(); }
     IAudioComponent& Component() { return *m_pComponent.Get(); }
@@ -38,10 +42,14 @@ public:
     // Init loaded, or Exit stored); false with a one-line reason.
     bool Settings(SMp3EncSet& settings, std::string& sError);
 
-    // Ends the factory, which saves its settings; false when it refused.
+    // Ends the factory, which saves its settings; false when it refused, or
+    // when the settings lock was kept from it (the factory is then left as
+    // it is, unsaved). pHeld: the lock held exclusively by the caller.
     // Once is all: a second call does nothing and says true.
-    bool Exit();
-    // Ends the factory (if Exit has not) and lets the module go.
+    bool Exit(const CSettingsLock* pHeld = nullptr);
+    // Ends the factory (if Exit has not) and lets the module go now, unless
+    // it says it is not ready to finish. No interface of the module may be
+    // held then.
     void End();
 
 private:

@@ -63,8 +63,19 @@ void CloseModule(void* hModule)
 
 CModule::~CModule()
 {
+    Unload();
+}
+
+bool CModule::Unload()
+{
     if (m_hModule != nullptr && !m_bKeepLoaded)
+    {
         CloseModule(m_hModule);
+        m_hModule = nullptr;
+        GetPrimaryAudioObject = nullptr;
+        ReadyToFinish = nullptr;
+    }
+    return m_hModule == nullptr;
 }
 
 bool CModule::Load(const std::string& sPath, std::string& sError)

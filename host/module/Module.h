@@ -24,6 +24,8 @@ public:
     // Leaves the module loaded at the end: for a module that says it is not
     // ready to finish, since objects of it may still be in use.
     void KeepLoaded() { m_bKeepLoaded = true; }
+    // Lets the module go now, unless it is to be kept; true when it is gone.
+    bool Unload();
 
     PFN_WEXA_PLUGIN_GetPrimaryAudioObject GetPrimaryAudioObject = nullptr;
     PFN_WEXA_PLUGIN_ReadyToFinish ReadyToFinish = nullptr;

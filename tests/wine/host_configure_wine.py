@@ -6,6 +6,7 @@ what OK stored is read back with Wine's own reg.
     host_configure_wine.py HOST_EXE
 """
 
+import glob
 import os
 import sys
 import unittest
@@ -52,6 +53,24 @@ class HostConfigureUnderWine(unittest.TestCase):
                 stored = stored_values()
                 for name, value in values.items():
                     self.assertEqual(stored.get(name), value, name)
+
+    def test_a_save_is_read_back_under_the_lock_in_local_app_data(self):
+        code, out, err = self.configure("quality=7", "bitrate=vbr:4", "mode=mono")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err, "")
+        for line in ["quality=7", "bitrate=vbr:4", "mode=mono"]:
+            self.assertIn(line + "\n", out)
+        self.assertEqual(stored_values().get("iQuality"), 7)
+        code, out, err = common.WINE.run([common.HOST_EXE, "settings"])
+        self.assertEqual(code, 0, err)
+        self.assertIn("quality 7 ", out)
+        self.assertIn("stored in the registry, HKEY_CURRENT_USER\\Software\\Wexa\\di3vud-host", out)
+        code, out, err = common.WINE.run([common.HOST_EXE, "settings", "--reset"])
+        self.assertEqual(code, 0, err)
+        self.assertEqual(stored_values().get("iQuality"), 5)
+        locks = glob.glob(os.path.join(common.WINE.prefix, "drive_c", "users", "*", "AppData", "Local", "Wexa",
+                                       "di3vud-host", "settings.lock"))
+        self.assertEqual(len(locks), 1, locks)
 
     def test_a_value_the_dialog_lacks_cancels_and_stores_nothing_new(self):
         self.assertEqual(self.configure("quality=4")[0], 0)

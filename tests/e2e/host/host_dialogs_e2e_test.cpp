@@ -3,7 +3,11 @@
 // failure of a dialog that no one could see.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "host_e2e_fixture.h"
@@ -296,6 +300,278 @@ TEST_F(HostDialogsTest, FailuresChangeNothingAndSayWhyInOneLine)
         EXPECT_EQ(run.sOut, "");
         EXPECT_EQ(ReadText(RegistryFile()), sStoredBefore);
     }
+}
+
+// ---------------------------------------------------------------------------
+// A settings file that cannot be written or read
+
+// configure --set and settings --reset say that nothing was stored (4),
+// naming the file and the cause, and print no settings; settings says that it
+// shows the defaults when the file cannot be read (3). Root may read and
+// write anywhere: the host then runs as nobody.
+TEST_F(HostDialogsTest, SettingsThatCannotBeStoredOrReadAreNeverShownAsStored)
+{
+    std::vector<std::string> asUser;
+    if (geteuid() == 0)
+    {
+        WX_REQUIRE_PROGRAM("setpriv");
+        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        fs::permissions(Dir(), fs::perms::all);
+    }
+    auto Run = [&](const fs::path& file, const std::vector<std::string>& args) {
+        std::vector<std::string> argv = asUser;
+        argv.push_back(WX_HOST_BINARY);
+        argv.insert(argv.end(), args.begin(), args.end());
+        TEnvironment env = HostEnvironment();
+        for (auto& [sName, sValue] : env)
+            if (sName == "WEXA_HKCU")
+                sValue = file.string();
+        return RunProgram(argv, env);
+    };
+    const std::string sDefaults = Lines(Host({"settings"}).sOut).at(0);
+    ASSERT_EQ(Host({"configure", "--set", "quality=3"}).iExit, 0);
+    const std::string sStored = ReadText(RegistryFile());
+    const std::string sStoredShown = Lines(Host({"settings"}).sOut).at(0);
+    ASSERT_NE(sStoredShown, sDefaults);
+    constexpr auto k_readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+    const struct
+    {
+        const char* pszName;
+        bool bFileThere;   // the file holds quality=3 (else nothing is there)
+        bool bFolder;      // the settings file is a folder
+        fs::perms folder;  // the folder's permissions
+        fs::perms file;    // the file's permissions
+        std::string sWriteCause;
+        std::string sReadCause;  // empty: settings shows what is stored
+        int iResetExit;          // the defaults read back where nothing was stored
+    } aCases[] = {
+        {"a folder", false, true, fs::perms::all, fs::perms::all, "it is a folder", "it is a folder", 4},
+        {"read-only folder", true, false, k_readOnly, fs::perms::owner_read | fs::perms::others_read,
+         "no permission to write in its folder ", "", 4},
+        {"read-only folder without a file", false, false, k_readOnly, fs::perms::none,
+         "no permission to write in its folder ", "", 0},
+        {"unreadable file", true, false, fs::perms::all, fs::perms::owner_write, "no permission to read it",
+         "no permission to read it", 4},
+    };
+    int iCase = 0;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const fs::path folder = Dir() / ("case" + std::to_string(iCase++));
+        const fs::path file = folder / "hkcu.reg";
+        fs::create_directories(c.bFolder ? file : folder);
+        if (c.bFileThere)
+        {
+            fs::copy_file(RegistryFile(), file);
+            fs::permissions(file, c.file);
+        }
+        fs::permissions(folder, c.folder);
+        const std::string sWriteCause = c.sWriteCause + (c.sWriteCause.back() == ' ' ? folder.string() : std::string());
+        const std::string sNotStored =
+            "di3vud-host: the settings were not stored in " + file.string() + ": " + sWriteCause + "\n";
+
+        const SRun configure = Run(file, {"configure", "--set", "quality=2", "--set", "crc=on"});
+        EXPECT_EQ(configure.iExit, 4);
+        EXPECT_EQ(configure.sErr, sNotStored);
+        EXPECT_EQ(configure.sOut, "");
+        const SRun reset = Run(file, {"settings", "--reset"});
+        EXPECT_EQ(reset.iExit, c.iResetExit) << reset.sErr;
+        if (c.iResetExit != 0)
+        {
+            EXPECT_EQ(reset.sErr, sNotStored);
+            EXPECT_EQ(reset.sOut, "");
+        }
+
+        const SRun shown = Run(file, {"settings"});
+        const std::vector<std::string> aShown = Lines(shown.sOut);
+        ASSERT_FALSE(aShown.empty()) << shown.sErr;
+        if (c.sReadCause.empty())
+        {
+            EXPECT_EQ(shown.iExit, 0) << shown.sErr;
+            EXPECT_EQ(aShown[0], c.bFileThere ? sStoredShown : sDefaults);
+            EXPECT_EQ(shown.sErr, "");
+        }
+        else
+        {
+            EXPECT_EQ(shown.iExit, 3);
+            EXPECT_EQ(aShown, std::vector<std::string>{sDefaults});
+            EXPECT_EQ(shown.sErr,
+                      "di3vud-host: these are the module's defaults, not stored settings: the settings "
+                      "file " +
+                          file.string() + " cannot be read (" + c.sReadCause + ")\n");
+        }
+        fs::permissions(folder, fs::perms::all);
+        if (c.bFileThere)
+        {
+            fs::permissions(file, fs::perms::owner_all);
+            EXPECT_EQ(ReadText(file), sStored);
+        }
+    }
+}
+
+// The dialog's OK on a terminal with a folder where the settings file should
+// be: nothing is stored, and the host says so.
+TEST_F(HostDialogsTest, OkOnATerminalSaysWhenNothingWasStored)
+{
+    WX_REQUIRE_TMUX();
+    const fs::path file = Dir() / "folder" / "hkcu.reg";
+    fs::create_directories(file);
+    CTerminalRun run(Dir(), HostEnvironment({{"WEXA_HKCU", file.string()}}), {"configure"});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForScreen("MP3 Settings")) << run.Screen();
+    run.Send("Down");
+    ASSERT_TRUE(run.WaitForScreen("[6 ")) << run.Screen();
+    run.Send("Enter");
+    EXPECT_EQ(run.WaitForExit(), 4);
+    EXPECT_EQ(run.Err(), "di3vud-host: the settings were not stored in " + file.string() + ": it is a folder\n");
+    EXPECT_EQ(run.Out(), "");
+}
+
+// A full disk, on a file system of 256 kB of its own in a mount namespace of
+// the run's own (skipped where the test may not mount one): the file keeps
+// what it held, and no temporary file is left.
+TEST_F(HostDialogsTest, SettingsOnAFullDiskAreReportedNotStored)
+{
+    WX_REQUIRE_PROGRAM("unshare");
+    ASSERT_EQ(Host({"configure", "--set", "quality=3"}).iExit, 0);
+    const fs::path mount = Dir() / "mount";
+    const fs::path after = Dir() / "after";
+    fs::create_directories(mount);
+    fs::create_directories(after);
+    const std::string sScript = R"(
+        unshare -m -r sh -c '
+            mount -t tmpfs -o size=256k tmpfs "$1" 2>/dev/null || exit 77
+            cp "$2" "$1/hkcu.reg"
+            dd if=/dev/zero of="$1/fill" bs=4096 2>/dev/null
+            export WEXA_HKCU="$1/hkcu.reg"
+            "$WX_HOST" configure --set quality=2 >"$3/configure.out" 2>"$3/configure.err"
+            echo $? >"$3/configure.rc"
+            "$WX_HOST" settings >"$3/settings.out" 2>"$3/settings.err"
+            echo $? >"$3/settings.rc"
+            rm "$1/fill"
+            cp -a "$1/." "$3/"' sh "$@" || exit $?)";
+    const SRun run = Shell(sScript, {mount.string(), RegistryFile().string(), after.string()});
+    if (run.iExit == 77)
+        GTEST_SKIP() << "no right to mount a file system here: " << run.sErr;
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_EQ(ReadText(after / "configure.rc"), "4\n");
+    EXPECT_EQ(ReadText(after / "configure.err"),
+              "di3vud-host: the settings were not stored in " + (mount / "hkcu.reg").string() + ": the disk is full\n");
+    EXPECT_EQ(ReadText(after / "configure.out"), "");
+    EXPECT_EQ(ReadText(after / "settings.rc"), "0\n");
+    EXPECT_EQ(ReadText(after / "hkcu.reg"), ReadText(RegistryFile()));
+    for (const auto& entry : fs::directory_iterator(after))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// ---------------------------------------------------------------------------
+// Runs at once
+
+// The ten values of the settings key as the registry file holds them, one
+// regedit line each, in the file's order.
+std::string StoredValues(const std::string& sFile)
+{
+    std::string sValues;
+    for (const std::string& sLine : Lines(sFile))
+        if (sLine.rfind("\"", 0) == 0)
+            sValues += sLine.substr(0, sLine.find_last_not_of('\r') + 1) + "\n";
+    return sValues;
+}
+
+// Eight runs of configure --set at once, each with a complete set of all ten
+// values of its own (both bitrates, the last one chosen), and runs of settings
+// alongside until the writers are done, for several rounds: every set read,
+// by settings or from the file at the end, is one that a writer wrote.
+TEST_F(HostDialogsTest, ConcurrentSavesAndLoadsNeverMixTwoSets)
+{
+    constexpr int k_cWriters = 8;
+    constexpr int k_cReaders = 4;
+    constexpr int k_cRounds = 6;
+    auto SetOf = [](int k) {
+        static constexpr int k_aiCbr[] = {32, 48, 64, 96, 160, 192, 256, 320};
+        static constexpr const char* k_apszModes[] = {"stereo", "joint", "mono"};
+        static constexpr const char* k_apszPadding[] = {"no", "all", "adjust"};
+        auto OnOff = [](bool b) { return std::string(b ? "on" : "off"); };
+        const std::string sVbr = "bitrate=vbr:" + std::to_string(k);
+        const std::string sCbr = "bitrate=cbr:" + std::to_string(k_aiCbr[k]);
+        return std::vector<std::string>{"quality=" + std::to_string(k),
+                                        k % 2 == 0 ? sVbr : sCbr,
+                                        k % 2 == 0 ? sCbr : sVbr,
+                                        std::string("mode=") + k_apszModes[k % 3],
+                                        "original=" + OnOff(k & 1),
+                                        "private=" + OnOff(k & 2),
+                                        "copyright=" + OnOff(k & 4),
+                                        "crc=" + OnOff((k & 1) == 0),
+                                        std::string("padding=") + k_apszPadding[(k + 1) % 3]};
+    };
+    // Each set alone first: what settings says of it and what the file holds.
+    std::set<std::string> descriptions, storedSets;
+    std::string sWriters;
+    for (int k = 0; k < k_cWriters; ++k)
+    {
+        std::vector<std::string> args = {"configure"};
+        std::string sCommand = "\"$WX_HOST\" configure";
+        for (const std::string& sSet : SetOf(k))
+        {
+            args.insert(args.end(), {"--set", sSet});
+            sCommand += " --set " + sSet;
+        }
+        ASSERT_EQ(Host(args).iExit, 0);
+        const SRun shown = Host({"settings"});
+        ASSERT_EQ(shown.iExit, 0) << shown.sErr;
+        descriptions.insert(Lines(shown.sOut).at(0));
+        storedSets.insert(StoredValues(ReadText(RegistryFile())));
+        sWriters += sCommand + " >\"$d/w" + std::to_string(k) + ".out\" 2>&1 & pids=\"$pids $!\"\n";
+    }
+    ASSERT_EQ(descriptions.size(), static_cast<size_t>(k_cWriters));
+    ASSERT_EQ(storedSets.size(), static_cast<size_t>(k_cWriters));
+
+    // The writers start together; each reader runs settings again and again
+    // until every writer has ended.
+    const std::string sScript = "d=\"$1\"; pids=\n" + sWriters + "for r in $(seq " + std::to_string(k_cReaders) +
+                                "); do (n=0; while [ ! -e \"$d/done\" ] || [ $n -eq 0 ]; do "
+                                "\"$WX_HOST\" settings >\"$d/r$r.$n.out\" 2>&1; echo $? >\"$d/r$r.$n.rc\"; "
+                                "n=$((n+1)); done) & done\n"
+                                "rc=0; for p in $pids; do wait $p || rc=1; done; touch \"$d/done\"; wait; exit $rc\n";
+    int cReads = 0, cMixedReads = 0, cMixedFinal = 0;
+    for (int iRound = 0; iRound < k_cRounds; ++iRound)
+    {
+        SCOPED_TRACE("round " + std::to_string(iRound));
+        const fs::path round = Dir() / ("round" + std::to_string(iRound));
+        fs::create_directories(round);
+        const SRun run = Shell(sScript, {round.string()});
+        EXPECT_EQ(run.iExit, 0) << run.sErr;
+        for (int k = 0; k < k_cWriters; ++k)
+            EXPECT_EQ(CountLines(ReadText(round / ("w" + std::to_string(k) + ".out"))), 8)
+                << ReadText(round / ("w" + std::to_string(k) + ".out"));
+        for (const auto& entry : fs::directory_iterator(round))
+        {
+            if (entry.path().extension() != ".out" || entry.path().filename().string().front() != 'r')
+                continue;
+            ++cReads;
+            fs::path rc = entry.path();
+            rc.replace_extension(".rc");
+            EXPECT_EQ(ReadText(rc), "0\n") << ReadText(entry.path());
+            const std::vector<std::string> aLines = Lines(ReadText(entry.path()));
+            if (aLines.empty() || descriptions.count(aLines[0]) == 0)
+            {
+                ++cMixedReads;
+                ADD_FAILURE() << "a set no writer wrote: " << ReadText(entry.path());
+            }
+        }
+        const std::string sFinal = StoredValues(ReadText(RegistryFile()));
+        if (storedSets.count(sFinal) == 0)
+        {
+            ++cMixedFinal;
+            ADD_FAILURE() << "stored at the end, a set no writer wrote:\n" << sFinal;
+        }
+    }
+    RecordProperty("reads", cReads);
+    std::printf("%d rounds, %d reads: %d mixed reads, %d mixed final sets\n", k_cRounds, cReads, cMixedReads,
+                cMixedFinal);
+    EXPECT_GT(cReads, k_cRounds * k_cReaders);
 }
 
 }  // namespace
