@@ -52,8 +52,7 @@ int StoreSettings(CFactorySession& session, const std::string& sModulePath, uint
 
     CFactorySession check;
     const bool bRead = check.Start(sModulePath, wLanguageId, sError, &lock) && check.Settings(stored, sError);
-    // Its Exit saves what it read, which changes nothing; it must end under the lock held here.
-    check.Exit(&lock);
+    check.End();
     if (!bRead)
     {
         sError = "the settings could not be read back: " + sError;

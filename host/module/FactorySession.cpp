@@ -87,7 +87,14 @@ bool CFactorySession::Exit(const CSettingsLock* pHeld)
 
 void CFactorySession::End()
 {
-    Exit();
+    if (m_bStarted)
+    {
+        // Without key names the factory's store reads and writes nothing.
+        m_bStarted = false;
+        m_pHost->SetFirstKeyName(nullptr);
+        m_pHost->SetSecondKeyName(nullptr);
+        m_pComponent->Exit();
+    }
     m_pFactory = TComPtr<IURLAudioTargetFactory>();
     m_pComponent = TComPtr<IAudioComponent>();
     if (m_bLoaded && m_module.ReadyToFinish() == 0)

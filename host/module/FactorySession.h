@@ -1,7 +1,8 @@
 // The module loaded and its MP3 target factory started with the host's
-// context, for one command: Init loads the stored settings, and the end of
-// the session calls Exit (which saves them) and unloads the module when it
-// says it may go. Init runs under the settings lock shared, Exit under it
+// context, for one command: Init loads the stored settings; Exit saves them
+// where the command changed them, and the end of the session ends the
+// factory without a save otherwise and unloads the module when it says it
+// may go. Init runs under the settings lock shared, Exit under it
 // exclusively (SettingsLock.h), unless the caller holds the lock already.
 #pragma once
 
@@ -47,9 +48,11 @@ public:
     // it is, unsaved). pHeld: the lock held exclusively by the caller.
     // Once is all: a second call does nothing and says true.
     bool Exit(const CSettingsLock* pHeld = nullptr);
-    // Ends the factory (if Exit has not) and lets the module go now, unless
-    // it says it is not ready to finish. No interface of the module may be
-    // held then.
+    // Ends the factory without storing its settings (if Exit has not ended
+    // it) and lets the module go now, unless it says it is not ready to
+    // finish. No interface of the module may be held then. A session that
+    // changed no stored setting ends so: its save would write back what its
+    // Init loaded, over what another run may have stored meanwhile.
     void End();
 
 private:

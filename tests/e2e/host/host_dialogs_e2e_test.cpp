@@ -3,6 +3,7 @@
 // failure of a dialog that no one could see.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -250,6 +251,40 @@ TEST_F(HostDialogsTest, ConfigureSetWorksTheDialogAndPrintsWhatIsStored)
         for (const std::string& sValue : c.expectedStored)
             EXPECT_NE(sStored.find(sValue), std::string::npos) << sValue << " in:\n" << sStored;
     }
+}
+
+// A run that changes no stored setting writes none back: a save at its end
+// would put what it loaded over what another run stored in the meantime.
+TEST_F(HostDialogsTest, RunsThatChangeNoSettingLeaveTheStoredOnesAlone)
+{
+    const fs::path wav = Input("tone.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const std::vector<std::vector<std::string>> runs = {
+        {"settings"},
+        {"encode", wav.string(), "-o", (Dir() / "tone.mp3").string(), "-y"},
+        {"encode", "--dry-run", wav.string(), "-o", (Dir() / "dry.mp3").string()},
+        {"info"},
+    };
+    for (const bool bStored : {true, false})
+        for (const std::vector<std::string>& args : runs)
+        {
+            SCOPED_TRACE(args.front() + (bStored ? " with stored settings" : " without a settings file"));
+            fs::remove(RegistryFile());
+            if (bStored)
+                StoreSettings("\"iQuality\"=dword:00000002\r\n\"iCBR\"=dword:000000c0\r\n");
+            struct stat before = {};
+            const bool bHadFile = ::stat(RegistryFile().c_str(), &before) == 0;
+            const std::string sBefore = bHadFile ? ReadText(RegistryFile()) : std::string();
+            const SRun run = Host(args);
+            EXPECT_EQ(run.iExit, 0) << run.sErr;
+            struct stat after = {};
+            ASSERT_EQ(::stat(RegistryFile().c_str(), &after) == 0, bHadFile) << "the settings file came or went";
+            if (bHadFile)
+            {
+                // The stand-in replaces the file for every value it stores.
+                EXPECT_EQ(after.st_ino, before.st_ino) << "the settings file was written";
+                EXPECT_EQ(ReadText(RegistryFile()), sBefore);
+            }
+        }
 }
 
 // settings --reset sets the defaults in the dialog and stores them, whatever
