@@ -28,8 +28,6 @@ CONSOLE_CTRL_EXE = ""
 # Where the module keeps its settings: the host's two key names, then the
 # component's name.
 SETTINGS_KEY = "HKCU\\Software\\Wexa\\di3vud-host\\Ruro RE3 Zurirer"
-SETTING_NAMES = ["iQuality", "ChannelMode", "eBitrateMode", "iCBR", "iVBR", "bOriginal", "bPrivate",
-                 "bCopyright", "bWriteCRC", "ePaddingType"]
 GENRE_ROCK = 17
 
 
@@ -253,8 +251,10 @@ class HostEncodeUnderWine(unittest.TestCase):
             fields = self.assert_clean_mp3(out, 1.0, 44100, 1)
             self.assertEqual(fields.get("bit_rate"), "192000")
 
-            # The module saved its record on the way out: all ten values, the
-            # stored ones unchanged by the run.
+            # An encode stores nothing: the key holds the two values as they
+            # were, with the run's own options (--cbr) left out.
+            code, _, err = self.encode(source, "-o", out, "-y", "--cbr", "160")
+            self.assertEqual(code, 0, err)
             code, listing, err = WINE.run(["reg", "query", SETTINGS_KEY])
             self.assertEqual(code, 0, err)
             values = {}
@@ -262,9 +262,8 @@ class HostEncodeUnderWine(unittest.TestCase):
                 parts = line.split()
                 if line.startswith(" ") and len(parts) == 3:
                     values[parts[0]] = (parts[1], parts[2])
-            self.assertEqual(sorted(values), sorted(SETTING_NAMES), listing)
-            for name in SETTING_NAMES:
-                self.assertEqual(values[name][0], "REG_DWORD", name)
+            self.assertEqual(sorted(values), ["ChannelMode", "iCBR"], listing)
+            self.assertEqual(values["iCBR"][0], "REG_DWORD")
             self.assertEqual(int(values["iCBR"][1], 16), 192)
             self.assertEqual(int(values["ChannelMode"][1], 16), 3)
         finally:

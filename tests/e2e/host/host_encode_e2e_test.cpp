@@ -278,11 +278,10 @@ TEST_F(HostEncodeTest, StoredSettingsApplyAndTheRunsOptionsAreNotStored)
     run = Encode({in.string(), "-o", out.string(), "-y"});
     EXPECT_NE(run.sErr.find("CBR 192 kbit/s, 44100 Hz mono"), std::string::npos) << run.sErr;
 
-    // The module saved its record on the way out: all ten values under the key.
+    // The stored settings are as they were: an encode stores nothing.
     const std::string sReg = ReadText(RegistryFile());
-    for (const char* pszValue :
-         {"\"iQuality\"", "\"iCBR\"=dword:000000c0", "\"ChannelMode\"=dword:00000003", "\"ePaddingType\""})
-        EXPECT_NE(sReg.find(pszValue), std::string::npos) << pszValue << "\n" << sReg;
+    EXPECT_EQ(sReg, "REGEDIT4\r\n\r\n[" + std::string(k_pszSettingsKey) +
+                        "]\r\n\"iCBR\"=dword:000000c0\r\n\"ChannelMode\"=dword:00000003\r\n\r\n");
 }
 
 TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
