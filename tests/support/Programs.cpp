@@ -31,7 +31,8 @@ std::string ReadText(const fs::path& path)
 namespace
 {
 
-// The environment with the given variables set (replacing any of their names).
+// The environment with the given variables set (replacing any of their names;
+// of a name given twice, the later value).
 std::vector<std::string> EnvironmentWith(const TEnvironment& env)
 {
     std::vector<std::string> aEnv;
@@ -45,8 +46,15 @@ std::vector<std::string> EnvironmentWith(const TEnvironment& env)
         if (!bReplaced)
             aEnv.push_back(sVar);
     }
-    for (const auto& [sKey, sValue] : env)
-        aEnv.push_back(sKey + "=" + sValue);
+    // A name given twice takes its last value.
+    for (size_t i = 0; i < env.size(); ++i)
+    {
+        bool bGivenAgain = false;
+        for (size_t j = i + 1; j < env.size(); ++j)
+            bGivenAgain = bGivenAgain || env[j].first == env[i].first;
+        if (!bGivenAgain)
+            aEnv.push_back(env[i].first + "=" + env[i].second);
+    }
     return aEnv;
 }
 
