@@ -1,7 +1,6 @@
 #include "PcmPipeline.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Pcm16.h"
 
@@ -11,16 +10,16 @@ bool CPcmPipeline::Init(IFloatSource& source, const std::vector<int>& aChannelMa
     m_pSource = &source;
     m_mixer.Init(source.Channels(), aChannelMap);
     m_aIn.resize(k_nBlockFrames * static_cast<size_t>(std::max(source.Channels(), 1)));
-    size_t nOutFrames = k_nBlockFrames;
     if (iInRate != iOutRate)
     {
         m_pResampler = std::make_unique<CResampler>();
         if (!m_pResampler->Init(iInRate, iOutRate, sError))
             return false;
         m_aStereo.resize(k_nBlockFrames * 2);
-        nOutFrames = static_cast<size_t>(std::ceil(k_nBlockFrames * static_cast<double>(iOutRate) / iInRate)) + 64;
     }
-    m_aOut.resize(nOutFrames * 2);
+    // One block out whatever the rates: the resampler takes only as much
+    // input as fits (a 1 Hz input would otherwise want a block of hours).
+    m_aOut.resize(k_nBlockFrames * 2);
     return true;
 }
 
