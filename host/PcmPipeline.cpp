@@ -16,6 +16,8 @@ bool CPcmPipeline::Init(IFloatSource& source, const std::vector<int>& aChannelMa
         if (!m_pResampler->Init(iInRate, iOutRate, sError))
             return false;
         m_aStereo.resize(k_nBlockFrames * 2);
+        m_nInPerBlock =
+            std::max<size_t>(static_cast<size_t>(static_cast<double>(k_nBlockFrames) * iInRate / iOutRate), 1);
     }
     // One block out whatever the rates: the resampler takes only as much
     // input as fits (a 1 Hz input would otherwise want a block of hours).
@@ -70,8 +72,9 @@ bool CPcmPipeline::Refill()
         if (m_nStereoPos < m_nStereo)
         {
             size_t nConsumed = 0;
-            m_nOut = m_pResampler->Process(m_aStereo.data() + m_nStereoPos * 2, m_nStereo - m_nStereoPos, nConsumed,
-                                           m_aOut.data(), nOutMax);
+            m_nOut = m_pResampler->Process(m_aStereo.data() + m_nStereoPos * 2,
+                                           std::min(m_nStereo - m_nStereoPos, m_nInPerBlock), nConsumed, m_aOut.data(),
+                                           nOutMax);
             m_nStereoPos += nConsumed;
             if (nConsumed == 0 && m_nOut == 0)
                 return false;  // the resampler failed
