@@ -25,6 +25,7 @@
 #include "SettingsCheck.h"
 #include "StdinSpool.h"
 #include "Summary.h"
+#include "Text.h"
 
 namespace
 {
@@ -99,32 +100,35 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
     std::vector<std::string> aStopped;
     for (size_t i = 0; i < aJobs.size(); ++i)
     {
-        const std::string sInput = aJobs[i].sInputName;
+        const std::string sInput = ShownText(aJobs[i].sInputName);
         const SEncodeResult& result = aResults[i];
         switch (aDecisions[i].eAction)
         {
         case SOutputDecision::EAction::skip:
             if (!global.bQuiet)
-                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
+                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(),
+                             ShownText(aDecisions[i].sMessage).c_str());
             break;
         case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + aDecisions[i].sMessage, k_iExitOutput); break;
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
             {
-                if (!bSettingsChecked)
+                if (!bSettingsChecked && !global.bQuiet)
                 {
                     bSettingsChecked = true;
                     for (const std::string& sWarning :
                          OutOfRangeSettings(result.settings, result.file ? &*result.file : nullptr))
-                        std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
+                        std::fprintf(stderr, "di3vud-host: warning: %s\n", ShownText(sWarning).c_str());
                 }
                 for (const std::string& sWarning : result.aWarnings)
-                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
+                    if (!global.bQuiet)
+                        std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(),
+                                     ShownText(sWarning).c_str());
                 if (global.iVerbose > 0)
                     std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
-                                 DescribeSettings(result.settings).c_str(), result.sTagsWritten.c_str());
+                                 ShownText(DescribeSettings(result.settings)).c_str(), result.sTagsWritten.c_str());
                 if (!global.bQuiet)
-                    std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
+                    std::fprintf(pSummaries, "%s\n", ShownText(FormatSummary(aJobs[i].output.sName, result)).c_str());
             }
             else if (result.bStopped)
             {
@@ -186,7 +190,7 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
                               : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
                               : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
                                                                  : " (exists; would be asked about)";
-        std::printf("%s -> %s%s\n", job.sInputName.c_str(), job.output.sName.c_str(), pszNote);
+        std::printf("%s -> %s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote);
     }
     std::fflush(stdout);
     return k_iExitDone;
@@ -233,7 +237,7 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         if (!session.Start(sModulePath, options.wLanguageId ? *options.wLanguageId : UserLanguageId(), sError))
             return Fail(sError, k_iExitModule);
         if (global.iVerbose > 0)
-            std::fprintf(stderr, "di3vud-host: module %s\n", sModulePath.c_str());
+            std::fprintf(stderr, "di3vud-host: module %s\n", ShownText(sModulePath).c_str());
         const bool bTerminal = IsTerminal(stderr) && !global.bQuiet;
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
         aResults = RunJobs(session.Factory(), aJobs, aDecisions, options.iJobs.value_or(1), progress);

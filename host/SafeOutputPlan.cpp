@@ -8,6 +8,7 @@
 #include "SafeOutputSignals.h"
 #include "TagReader.h"
 #include "Tags.h"
+#include "Text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -261,7 +262,7 @@ std::optional<bool> AskOnTerminal(const std::string& sName)
 {
     if (!IsTerminal(stdin) || !IsTerminal(stderr))
         return std::nullopt;
-    std::fprintf(stderr, "%s exists. Overwrite? [y/N] ", sName.c_str());
+    std::fprintf(stderr, "%s exists. Overwrite? [y/N] ", ShownText(sName).c_str());
     std::fflush(stderr);
     // One line, without blanks, in lower case.
     std::string sAnswer;

@@ -13,6 +13,7 @@
 #include "Language.h"
 #include "SettingsCheck.h"
 #include "SettingsEditor.h"
+#include "Text.h"
 
 namespace
 {
@@ -91,8 +92,9 @@ int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOpt
         return Fail(sError, k_iExitModule);
     std::printf("%s\n", DescribeSettings(settings).c_str());
     if (!global.bQuiet)
-        std::printf("stored in %s\n", SettingsPlace().c_str());
+        std::printf("stored in %s\n", ShownText(SettingsPlace()).c_str());
     for (const std::string& sWarning : OutOfRangeSettings(settings, nullptr))
-        std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
+        if (!global.bQuiet)
+            std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
     return k_iExitDone;
 }
