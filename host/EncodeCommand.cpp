@@ -23,6 +23,7 @@
 #include "SafeOutputPlan.h"
 #include "SafeOutputSignals.h"
 #include "SettingsCheck.h"
+#include "StaleTemporaryFiles.h"
 #include "StdinSpool.h"
 #include "Summary.h"
 #include "Text.h"
@@ -196,6 +197,37 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
     return k_iExitDone;
 }
 
+// Temporary files that killed runs left in the folders this run writes in
+// (its output folders, and the temporary folder for standard input and
+// output): a day old they go, fresher ones are named.
+void TidyTemporaryFolders(const std::vector<SEncodeJob>& aJobs, const SGlobalOptions& global)
+{
+    std::vector<std::filesystem::path> aFolders;
+    bool bUsesTemporaryFolder = false;
+    for (const SEncodeJob& job : aJobs)
+    {
+        bUsesTemporaryFolder = bUsesTemporaryFolder || job.bStandardInput || job.output.eKind != EOutputKind::file;
+        if (job.output.eKind == EOutputKind::file)
+            aFolders.push_back(job.output.path.parent_path());
+    }
+    std::error_code ec;
+    if (bUsesTemporaryFolder)
+        if (const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec); !ec)
+            aFolders.push_back(temporary);
+    const SStaleTemporaryFiles tidied = TidyStaleTemporaryFiles(aFolders);
+    if (global.bQuiet)
+        return;
+    for (const std::filesystem::path& path : tidied.aLeft)
+        std::fprintf(stderr,
+                     "di3vud-host: a temporary file of an earlier or running di3vud-host run is there: '%s'; it is "
+                     "left as it is\n",
+                     ShownText(Utf8FromPath(path)).c_str());
+    if (global.iVerbose > 0)
+        for (const std::filesystem::path& path : tidied.aRemoved)
+            std::fprintf(stderr, "di3vud-host: removed '%s', a temporary file that a run left more than a day ago\n",
+                         ShownText(Utf8FromPath(path)).c_str());
+}
+
 }  // namespace
 
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
@@ -211,6 +243,7 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         return Fail(sError, k_iExitOutput);
     if (options.bDryRun)
         return ListPlannedOutputs(aJobs, options.eOverwrite);
+    TidyTemporaryFolders(aJobs, global);
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     const bool bReadsStandardInput = itStandardInput != aJobs.end();

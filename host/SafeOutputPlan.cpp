@@ -70,6 +70,18 @@ bool IsReadOnly(const fs::path& path)
 #endif
 }
 
+// The path as shown to the user: without "." steps and doubled separators
+// ("./a.mp3", "out//./b.mp3"). ".." stays: past a symbolic link it is not
+// the folder that the path before it names.
+fs::path ShownPath(const fs::path& path)
+{
+    fs::path shown;
+    for (const fs::path& part : path)
+        if (part != ".")
+            shown /= part;
+    return shown.empty() ? path : shown;
+}
+
 // The output's file name: the input's name with .mp3, or the --name pattern
 // filled from the input's tags under the tag options.
 bool OutputFileName(const SEncodeOptions& options, const fs::path& input, fs::path& name, std::string& sError)
@@ -181,7 +193,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
             {
                 shown = job.input.parent_path() / name;
             }
-            job.output.sName = Utf8FromPath(shown);
+            job.output.sName = Utf8FromPath(ShownPath(shown));
             Classify(job.output, shown, sRefusal);
         }
         if (!sRefusal.empty())

@@ -19,5 +19,6 @@ std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& r
 // what the user sends there (the MP3 of -o -, or a pipe's data).
 std::FILE* SummaryStream(const std::vector<SEncodeJob>& aJobs);
 
-std::string FormatDuration(double dSeconds);
+// "1:02:05.0", "0:06.5": with iDecimals digits after the point (1 to 9).
+std::string FormatDuration(double dSeconds, int iDecimals = 1);
 std::string FormatSize(uintmax_t nBytes);

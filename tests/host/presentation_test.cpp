@@ -88,6 +88,10 @@ TEST(SummaryTest, OneLineWithDurationAndWhatTheFileHolds)
     EXPECT_EQ(FormatDuration(59.96), "1:00.0");
     EXPECT_EQ(FormatDuration(3725.04), "1:02:05.0");
     EXPECT_EQ(FormatSize(12'345'678), "12.3 MB");
+    // More digits where the tenths hide a difference.
+    EXPECT_EQ(FormatDuration(0.98, 2), "0:00.98");
+    EXPECT_EQ(FormatDuration(59.999, 2), "1:00.00");
+    EXPECT_EQ(FormatDuration(3725.000125, 6), "1:02:05.000125");
 }
 
 TEST(ProgressTest, LinesFitTheTerminalAndKeepUtf8Whole)
