@@ -58,11 +58,12 @@ TEST_F(HostMessagesTest, ControlsInNamesAndTagsArePrintedEscaped)
         // A genre warning, the -v line and the summary, all naming the input or its text.
         {"warning, -v and summary", {in.string(), "--genre", sHostile, "-v", "-y"}, 0, 4},
         {"dry run", {in.string(), "--dry-run"}, 0, 1},
-        // The title becomes the output's name: C1 controls are no file system's concern.
+        // The title becomes the output's name (C1 controls are no file
+        // system's concern); the ID3v1 block's change of it is warned of.
         {"name from the title",
          {in.string(), "--title", sHostile, "--name", "{title}", "-o", (Dir() / "out").string()},
          0,
-         1},
+         2},
         {"libsndfile's message", {(Dir() / ("bad" + sHostile + ".wav")).string()}, 3, 1},
         {"no such file", {(Dir() / ("gone" + sHostile + ".wav")).string()}, 3, 1},
         {"usage", {in.string(), "--cbr", sHostile}, 2, 1},
