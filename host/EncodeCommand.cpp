@@ -199,7 +199,9 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
 
 // Temporary files that killed runs left in the folders this run writes in
 // (its output folders, and the temporary folder for standard input and
-// output): a day old they go, fresher ones are named.
+// output): a day old they go, fresher ones are named. The temporary folder
+// is every run's: there a fresh one is most likely a running run's spool,
+// told only under -v.
 void TidyTemporaryFolders(const std::vector<SEncodeJob>& aJobs, const SGlobalOptions& global)
 {
     std::vector<std::filesystem::path> aFolders;
@@ -211,17 +213,19 @@ void TidyTemporaryFolders(const std::vector<SEncodeJob>& aJobs, const SGlobalOpt
             aFolders.push_back(job.output.path.parent_path());
     }
     std::error_code ec;
+    std::filesystem::path temporary;
     if (bUsesTemporaryFolder)
-        if (const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec); !ec)
+        if (temporary = std::filesystem::temp_directory_path(ec); !ec)
             aFolders.push_back(temporary);
     const SStaleTemporaryFiles tidied = TidyStaleTemporaryFiles(aFolders);
     if (global.bQuiet)
         return;
     for (const std::filesystem::path& path : tidied.aLeft)
-        std::fprintf(stderr,
-                     "di3vud-host: a temporary file of an earlier or running di3vud-host run is there: '%s'; it is "
-                     "left as it is\n",
-                     ShownText(Utf8FromPath(path)).c_str());
+        if (global.iVerbose > 0 || temporary.empty() || path.parent_path() != temporary)
+            std::fprintf(stderr,
+                         "di3vud-host: a temporary file of an earlier or running di3vud-host run is there: '%s'; it is "
+                         "left as it is\n",
+                         ShownText(Utf8FromPath(path)).c_str());
     if (global.iVerbose > 0)
         for (const std::filesystem::path& path : tidied.aRemoved)
             std::fprintf(stderr, "di3vud-host: removed '%s', a temporary file that a run left more than a day ago\n",

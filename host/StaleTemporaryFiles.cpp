@@ -7,6 +7,11 @@
 
 #include "Platform.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
 
@@ -88,6 +93,12 @@ SStaleTemporaryFiles TidyStaleTemporaryFiles(const std::vector<fs::path>& aFolde
             if (it->symlink_status(ecEntry).type() != fs::file_type::regular || ecEntry ||
                 !IsTemporaryFileName(Utf8FromPath(it->path().filename())))
                 continue;
+#ifndef _WIN32
+            // Another user's file (in a shared temporary folder) is theirs to tidy.
+            struct stat st = {};
+            if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != ::geteuid())
+                continue;
+#endif
             const fs::file_time_type written = fs::last_write_time(it->path(), ecEntry);
             if (ecEntry)
                 continue;

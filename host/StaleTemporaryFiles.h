@@ -19,7 +19,7 @@ struct SStaleTemporaryFiles
 // those: a near miss may be a user's file.
 bool IsTemporaryFileName(const std::string& sName);
 
-// Looks in each folder (not below it) for regular files of those names;
-// symbolic links and folders are never touched. Folders that cannot be read
+// Looks in each folder (not below it) for regular files of those names that
+// belong to the user; symbolic links and folders are never touched. Folders that cannot be read
 // are passed over.
 SStaleTemporaryFiles TidyStaleTemporaryFiles(const std::vector<std::filesystem::path>& aFolders);
