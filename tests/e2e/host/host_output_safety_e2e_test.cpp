@@ -157,7 +157,8 @@ TEST_F(OutputSafetyTest, KeepPartialWritesWhatCouldBeDecoded)
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 2u) << run.sErr;
     EXPECT_EQ(
-        aLines[0].rfind("di3vud-host: warning: " + wav.string() + ": the input is cut short: it ends at 0:01.00,", 0), 0u)
+        aLines[0].rfind("di3vud-host: warning: " + wav.string() + ": the input is cut short: it ends at 0:01.00,", 0),
+        0u)
         << aLines[0];
     EXPECT_EQ(aLines[1].rfind(out.string() + ": 0:01.0, ", 0), 0u) << aLines[1];
     ExpectCleanMp3(out, 1.0, 44100);
