@@ -25,6 +25,8 @@
 #include "module/SettingsCheck.h"
 #include "input/StdinSpool.h"
 #include "report/Summary.h"
+#include "output/StaleTemporaryFiles.h"
+#include "platform/Text.h"
 
 namespace
 {
@@ -102,35 +104,38 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
     std::vector<std::string> aStopped;
     for (size_t i = 0; i < aJobs.size(); ++i)
     {
-        const std::string sInput = aJobs[i].sInputName;
+        const std::string sInput = ShownText(aJobs[i].sInputName);
         const SEncodeResult& result = aResults[i];
         switch (aDecisions[i].eAction)
         {
         case SOutputDecision::EAction::skip:
             if (!global.bQuiet)
-                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), aDecisions[i].sMessage.c_str());
+                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(),
+                             ShownText(aDecisions[i].sMessage).c_str());
             break;
         case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + aDecisions[i].sMessage, k_iExitOutput); break;
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
             {
-                if (!bSettingsChecked)
+                if (!bSettingsChecked && !global.bQuiet)
                 {
                     bSettingsChecked = true;
                     for (const std::string& sWarning :
                          OutOfRangeSettings(result.settings, result.file ? &*result.file : nullptr))
-                        std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
+                        std::fprintf(stderr, "di3vud-host: warning: %s\n", ShownText(sWarning).c_str());
                 }
                 for (const std::string& sWarning : result.aWarnings)
-                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
+                    if (!global.bQuiet)
+                        std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(),
+                                     ShownText(sWarning).c_str());
                 if (global.iVerbose > 0)
                     for (const std::string& sNote : result.aNotes)
                         std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sNote.c_str());
                 if (global.iVerbose > 0)
                     std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
-                                 DescribeSettings(result.settings).c_str(), result.sTagsWritten.c_str());
+                                 ShownText(DescribeSettings(result.settings)).c_str(), result.sTagsWritten.c_str());
                 if (!global.bQuiet)
-                    std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
+                    std::fprintf(pSummaries, "%s\n", ShownText(FormatSummary(aJobs[i].output.sName, result)).c_str());
             }
             else if (result.bStopped)
             {
@@ -192,10 +197,45 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
                               : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
                               : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
                                                                  : " (exists; would be asked about)";
-        std::printf("%s -> %s%s\n", job.sInputName.c_str(), job.output.sName.c_str(), pszNote);
+        std::printf("%s -> %s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote);
     }
     std::fflush(stdout);
     return k_iExitDone;
+}
+
+// Temporary files that killed runs left in the folders this run writes in
+// (its output folders, and the temporary folder for standard input and
+// output): a day old they go, fresher ones are named. The temporary folder
+// is every run's: there a fresh one is most likely a running run's spool,
+// told only under -v.
+void TidyTemporaryFolders(const std::vector<SEncodeJob>& aJobs, const SGlobalOptions& global)
+{
+    std::vector<std::filesystem::path> aFolders;
+    bool bUsesTemporaryFolder = false;
+    for (const SEncodeJob& job : aJobs)
+    {
+        bUsesTemporaryFolder = bUsesTemporaryFolder || job.bStandardInput || job.output.eKind != EOutputKind::file;
+        if (job.output.eKind == EOutputKind::file)
+            aFolders.push_back(job.output.path.parent_path());
+    }
+    std::error_code ec;
+    std::filesystem::path temporary;
+    if (bUsesTemporaryFolder)
+        if (temporary = std::filesystem::temp_directory_path(ec); !ec)
+            aFolders.push_back(temporary);
+    const SStaleTemporaryFiles tidied = TidyStaleTemporaryFiles(aFolders);
+    if (global.bQuiet)
+        return;
+    for (const std::filesystem::path& path : tidied.aLeft)
+        if (global.iVerbose > 0 || temporary.empty() || path.parent_path() != temporary)
+            std::fprintf(stderr,
+                         "di3vud-host: a temporary file of an earlier or running di3vud-host run is there: '%s'; it is "
+                         "left as it is\n",
+                         ShownText(Utf8FromPath(path)).c_str());
+    if (global.iVerbose > 0)
+        for (const std::filesystem::path& path : tidied.aRemoved)
+            std::fprintf(stderr, "di3vud-host: removed '%s', a temporary file that a run left more than a day ago\n",
+                         ShownText(Utf8FromPath(path)).c_str());
 }
 
 }  // namespace
@@ -213,6 +253,7 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         return Fail(sError, k_iExitOutput);
     if (options.bDryRun)
         return ListPlannedOutputs(aJobs, options.eOverwrite);
+    TidyTemporaryFolders(aJobs, global);
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     const bool bReadsStandardInput = itStandardInput != aJobs.end();
@@ -239,7 +280,7 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         if (!session.Start(sModulePath, options.wLanguageId ? *options.wLanguageId : UserLanguageId(), sError))
             return Fail(sError, k_iExitModule);
         if (global.iVerbose > 0)
-            std::fprintf(stderr, "di3vud-host: module %s\n", sModulePath.c_str());
+            std::fprintf(stderr, "di3vud-host: module %s\n", ShownText(sModulePath).c_str());
         const bool bTerminal = IsTerminal(stderr) && !global.bQuiet;
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
         aResults = RunJobs(session.Factory(), aJobs, aDecisions, options.iJobs.value_or(1), progress);

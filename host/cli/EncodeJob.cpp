@@ -219,21 +219,33 @@ bool CFileEncoder::Encode()
 // --keep-partial the part decoded is kept, with a warning.
 bool CFileEncoder::CheckInputComplete()
 {
-    const auto Time = [&](int64_t nFrames) {
-        return FormatDuration(static_cast<double>(nFrames) / static_cast<double>(m_input.SampleRate()));
+    // The two times with as many digits as it takes to tell them apart
+    // (centiseconds at least); frames too where even microseconds are equal.
+    const auto Times = [&](int64_t nRead, int64_t nDeclared) -> std::pair<std::string, std::string> {
+        const auto Seconds = [&](int64_t n) { return static_cast<double>(n) / m_input.SampleRate(); };
+        for (int iDecimals = 2; iDecimals <= 6; ++iDecimals)
+        {
+            std::string sRead = FormatDuration(Seconds(nRead), iDecimals);
+            std::string sDeclared = FormatDuration(Seconds(nDeclared), iDecimals);
+            if (sRead != sDeclared || nRead == nDeclared)
+                return {sRead, sDeclared};
+        }
+        return {FormatDuration(Seconds(nRead), 6) + " (frame " + std::to_string(nRead) + ")",
+                FormatDuration(Seconds(nDeclared), 6) + " (" + std::to_string(nDeclared) + " frames)"};
     };
     std::string sProblem;
     if (m_input.Failed())
     {
-        sProblem = "the input is damaged or cut short: decoding stopped at " + Time(m_input.FramesRead());
+        const auto [sRead, sDeclared] = Times(m_input.FramesRead(), m_input.DeclaredFrames());
+        sProblem = "the input is damaged or cut short: decoding stopped at " + sRead;
         if (m_input.DeclaredFrames() > 0)
-            sProblem += " of " + Time(m_input.DeclaredFrames());
+            sProblem += " of " + sDeclared;
         sProblem += " (" + m_input.ReadError() + ")";
     }
     else if (m_input.FramesRead() < m_input.DeclaredFrames())
     {
-        sProblem = "the input is cut short: it ends at " + Time(m_input.FramesRead()) + ", its header declares " +
-                   Time(m_input.DeclaredFrames());
+        const auto [sRead, sDeclared] = Times(m_input.FramesRead(), m_input.DeclaredFrames());
+        sProblem = "the input is cut short: it ends at " + sRead + ", its header declares " + sDeclared;
     }
     if (m_result.nFrames == 0)
         return Fail(sProblem.empty() ? "the input holds no audio" : sProblem, k_iExitInput);

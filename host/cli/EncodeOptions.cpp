@@ -159,17 +159,19 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                   "each file); other files are skipped and counted")
         ->group(sOutputs)
         ->disable_flag_override();
-    AddChecked(command, "--name",
-               "the output's name from tags, such as '{track:02} {title}' ({title} {artist} {album} {albumartist} "
-               "{year} {genre} {track} {disc} {name}); characters no file system takes become _",
-               [&options](const std::string& sValue) -> std::string {
-                   std::string sName;
-                   std::string sError;
-                   if (!ExpandNamePattern(sValue, STagSet(), "name", sName, sError))
-                       return "a pattern of tag fields: " + sError;
-                   options.sNamePattern = sValue;
-                   return {};
-               })
+    // The pattern's own message names the option and the cause.
+    command
+        .add_option_function<std::string>(
+            "--name",
+            [&options](const std::string& sValue) {
+                std::string sName;
+                std::string sError;
+                if (!ExpandNamePattern(sValue, STagSet(), "name", sName, sError))
+                    throw CLI::ValidationError(sError);
+                options.sNamePattern = sValue;
+            },
+            "the output's name from tags, such as '{track:02} {title}' ({title} {artist} {album} {albumartist} "
+            "{year} {genre} {track} {disc} {name}); characters no file system takes become _")
         ->type_name("PATTERN")
         ->group(sOutputs);
     command.add_flag("--dry-run", options.bDryRun, "list what would be written and write nothing")

@@ -11,18 +11,26 @@
 namespace
 {
 
+// The module's texts, shown escaped as every text from outside.
+std::string Shown(const char* psz)
+{
+    return ShownText(psz != nullptr ? psz : "");
+}
+
 void PrintComponent(int32_t iIndex, IAudioComponent* pComponent)
 {
-    std::printf("  component %d: type %d, name \"%s\"", iIndex, pComponent->GetType(), pComponent->GetName());
+    std::printf("  component %d: type %d, name \"%s\"", iIndex, pComponent->GetType(),
+                Shown(pComponent->GetName()).c_str());
     auto pVendor = TComPtr<IVendorInfo>::Query(pComponent, IID_IVendorInfo);
     if (pVendor)
-        std::printf(", vendor \"%s\"%s", pVendor->GetVendorName(), pVendor->HasAboutBox() ? ", about box" : "");
+        std::printf(", vendor \"%s\"%s", Shown(pVendor->GetVendorName()).c_str(),
+                    pVendor->HasAboutBox() ? ", about box" : "");
     auto pExtensions = TComPtr<IExtEnum>::Query(pComponent, IID_IExtEnum);
     if (pExtensions)
     {
         std::printf(", writes");
         for (int32_t i = 0; i < pExtensions->GetExtCount(); ++i)
-            std::printf(" .%s", pExtensions->GetExt(i));
+            std::printf(" .%s", Shown(pExtensions->GetExt(i)).c_str());
     }
     std::printf("\n");
 }
@@ -37,7 +45,7 @@ int RunInfoCommand(const std::string& sModule, const SGlobalOptions&)
     std::string sError;
     if (!module.Load(sPath, sError))
         return Fail(sError, k_iExitModule);
-    std::printf("module: %s\n", sPath.c_str());
+    std::printf("module: %s\n", ShownText(sPath).c_str());
     std::printf("ready to finish after load: %d\n", module.ReadyToFinish());
     {
         TComPtr<IUnknown> pPrimary;
@@ -48,7 +56,7 @@ int RunInfoCommand(const std::string& sModule, const SGlobalOptions&)
         if (!pDescription || !pEnum)
             return Fail("module '" + sPath + "': primary object lacks its component interfaces", k_iExitModule);
         std::printf("primary object: type %d, name \"%s\" (wide \"%s\")\n", pDescription->GetType(),
-                    pDescription->GetName(), Utf8FromWide(pDescription->GetNameW()).c_str());
+                    Shown(pDescription->GetName()).c_str(), ShownText(Utf8FromWide(pDescription->GetNameW())).c_str());
         const int32_t nComponents = pEnum->GetCount();
         std::printf("components: %d\n", nComponents);
         for (int32_t i = 0; i < nComponents; ++i)

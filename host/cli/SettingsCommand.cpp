@@ -15,6 +15,7 @@
 #include "dialogs/SettingsEditor.h"
 #include "module/SettingsFile.h"
 #include "cli/SettingsSave.h"
+#include "platform/Text.h"
 
 namespace
 {
@@ -88,8 +89,9 @@ int RunSettingsCommand(const std::string& sModule, bool bReset, const SGlobalOpt
                     k_iExitInput);
     }
     if (!global.bQuiet)
-        std::printf("stored in %s\n", SettingsPlace().c_str());
+        std::printf("stored in %s\n", ShownText(SettingsPlace()).c_str());
     for (const std::string& sWarning : OutOfRangeSettings(settings, nullptr))
-        std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
+        if (!global.bQuiet)
+            std::fprintf(stderr, "di3vud-host: warning: %s\n", sWarning.c_str());
     return k_iExitDone;
 }

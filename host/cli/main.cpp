@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/DialogCommandLine.h"
+#include "platform/Text.h"
 #ifdef WX_HOST_ENCODE
 #include "cli/EncodeOptions.h"
 #include "platform/Platform.h"
@@ -17,9 +18,10 @@
 #error "WX_HOST_VERSION names the host's version (host/CMakeLists.txt)"
 #endif
 
+// Messages carry names and texts from outside: shown escaped (Text.h).
 int Fail(const std::string& sMessage, int iStatus)
 {
-    std::fprintf(stderr, "di3vud-host: %s\n", sMessage.c_str());
+    std::fprintf(stderr, "di3vud-host: %s\n", ShownText(sMessage).c_str());
     return iStatus;
 }
 

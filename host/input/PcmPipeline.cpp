@@ -1,7 +1,6 @@
 #include "input/PcmPipeline.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "input/Pcm16.h"
 
@@ -11,16 +10,18 @@ bool CPcmPipeline::Init(IFloatSource& source, const std::vector<int>& aChannelMa
     m_pSource = &source;
     m_mixer.Init(source.Channels(), aChannelMap);
     m_aIn.resize(k_nBlockFrames * static_cast<size_t>(std::max(source.Channels(), 1)));
-    size_t nOutFrames = k_nBlockFrames;
     if (iInRate != iOutRate)
     {
         m_pResampler = std::make_unique<CResampler>();
         if (!m_pResampler->Init(iInRate, iOutRate, sError))
             return false;
         m_aStereo.resize(k_nBlockFrames * 2);
-        nOutFrames = static_cast<size_t>(std::ceil(k_nBlockFrames * static_cast<double>(iOutRate) / iInRate)) + 64;
+        m_nInPerBlock =
+            std::max<size_t>(static_cast<size_t>(static_cast<double>(k_nBlockFrames) * iInRate / iOutRate), 1);
     }
-    m_aOut.resize(nOutFrames * 2);
+    // One block out whatever the rates: the resampler takes only as much
+    // input as fits (a 1 Hz input would otherwise want a block of hours).
+    m_aOut.resize(k_nBlockFrames * 2);
     return true;
 }
 
@@ -71,8 +72,9 @@ bool CPcmPipeline::Refill()
         if (m_nStereoPos < m_nStereo)
         {
             size_t nConsumed = 0;
-            m_nOut = m_pResampler->Process(m_aStereo.data() + m_nStereoPos * 2, m_nStereo - m_nStereoPos, nConsumed,
-                                           m_aOut.data(), nOutMax);
+            m_nOut = m_pResampler->Process(m_aStereo.data() + m_nStereoPos * 2,
+                                           std::min(m_nStereo - m_nStereoPos, m_nInPerBlock), nConsumed, m_aOut.data(),
+                                           nOutMax);
             m_nStereoPos += nConsumed;
             if (nConsumed == 0 && m_nOut == 0)
                 return false;  // the resampler failed

@@ -34,6 +34,7 @@ private:
     std::vector<float> m_aIn;      // one block of input frames
     std::vector<float> m_aStereo;  // the block in stereo, waiting for the resampler
     std::vector<float> m_aOut;     // stereo frames at the output rate, ready
+    size_t m_nInPerBlock = 0;      // input frames that give at most one block of output
     size_t m_nStereo = 0;
     size_t m_nStereoPos = 0;
     size_t m_nOut = 0;

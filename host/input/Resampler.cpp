@@ -2,6 +2,8 @@
 
 #include <soxr.h>
 
+#include <cmath>
+
 CResampler::~CResampler()
 {
     if (m_pSoxr != nullptr)
@@ -18,7 +20,8 @@ bool CResampler::Init(double dInRate, double dOutRate, std::string& sError)
     m_pSoxr = soxr_create(dInRate, dOutRate, 2, &error, &io, &quality, &runtime);
     if (m_pSoxr == nullptr || error != nullptr)
     {
-        sError = std::string("cannot resample: ") + (error != nullptr ? error : "no memory");
+        sError = "cannot resample " + std::to_string(std::lround(dInRate)) + " Hz to " +
+                 std::to_string(std::lround(dOutRate)) + " Hz: " + (error != nullptr ? error : "no memory");
         return false;
     }
     return true;

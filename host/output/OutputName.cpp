@@ -45,6 +45,7 @@ bool ExpandNamePattern(const std::string& sPattern, const STagSet& tags, const s
         }
         std::string sField = sPattern.substr(i + 1, iEnd - i - 1);
         int iWidth = 0;
+        const bool bWidthGiven = sField.find(':') != std::string::npos;
         if (const size_t iColon = sField.find(':'); iColon != std::string::npos)
         {
             const std::string sWidth = sField.substr(iColon + 1);
@@ -78,6 +79,13 @@ bool ExpandNamePattern(const std::string& sPattern, const STagSet& tags, const s
         {
             sError = "--name: no tag field '" + sField +
                      "' (title, artist, album, albumartist, year, genre, track, disc, name)";
+            return false;
+        }
+        if (bWidthGiven && sField != "track" && sField != "disc")
+        {
+            sError = "--name: '{" + sPattern.substr(i + 1, iEnd - i - 1) +
+                     "}': a width is for the numbers {track} and " + "{disc} (such as {track:02}), not for {" + sField +
+                     "}";
             return false;
         }
         sName += it->second;

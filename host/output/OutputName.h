@@ -9,8 +9,9 @@
 // The pattern with {title}, {artist}, {album}, {albumartist}, {year},
 // {genre}, {track}, {disc} and {name} (the input's own name without its
 // extension) put in; {track:02} pads a number to two digits. A field the tags
-// lack gives nothing. False with a reason for an unknown field or a brace
-// left open.
+// lack gives nothing. False with a reason for an unknown field, a width on a
+// field that is no number (only {track} and {disc} take one) or a brace left
+// open.
 bool ExpandNamePattern(const std::string& sPattern, const STagSet& tags, const std::string& sInputStem,
                        std::string& sName, std::string& sError);
 

@@ -8,6 +8,7 @@
 #include "output/SafeOutputSignals.h"
 #include "tags/TagReader.h"
 #include "tags/Tags.h"
+#include "platform/Text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -67,6 +68,18 @@ bool IsReadOnly(const fs::path& path)
     struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 #endif
+}
+
+// The path as shown to the user: without "." steps and doubled separators
+// ("./a.mp3", "out//./b.mp3"). ".." stays: past a symbolic link it is not
+// the folder that the path before it names.
+fs::path ShownPath(const fs::path& path)
+{
+    fs::path shown;
+    for (const fs::path& part : path)
+        if (part != ".")
+            shown /= part;
+    return shown.empty() ? path : shown;
 }
 
 // The output's file name: the input's name with .mp3, or the --name pattern
@@ -180,7 +193,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
             {
                 shown = job.input.parent_path() / name;
             }
-            job.output.sName = Utf8FromPath(shown);
+            job.output.sName = Utf8FromPath(ShownPath(shown));
             Classify(job.output, shown, sRefusal);
         }
         if (!sRefusal.empty())
@@ -261,7 +274,7 @@ std::optional<bool> AskOnTerminal(const std::string& sName)
 {
     if (!IsTerminal(stdin) || !IsTerminal(stderr))
         return std::nullopt;
-    std::fprintf(stderr, "%s exists. Overwrite? [y/N] ", sName.c_str());
+    std::fprintf(stderr, "%s exists. Overwrite? [y/N] ", ShownText(sName).c_str());
     std::fflush(stderr);
     // One line, without blanks, in lower case.
     std::string sAnswer;

@@ -96,38 +96,85 @@ std::basic_string<WXCHAR> WideFromUtf8(const std::string& s)
     return out;
 }
 
+namespace
+{
+
+// The length of the well-formed UTF-8 sequence at s[i] and its code point;
+// 0 when the bytes there are no such sequence.
+size_t Utf8SequenceAt(const std::string& s, size_t i, uint32_t& cp)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    if (b < 0x80)
+        n = 1, cp = b;
+    else if (b >= 0xC2 && b <= 0xDF)
+        n = 2, cp = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3, cp = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4)
+        n = 4, cp = b & 0x07;
+    else
+        return 0;
+    if (i + n > s.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k)
+    {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF.
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+}  // namespace
+
 bool IsValidUtf8(const std::string& s)
 {
+    uint32_t cp = 0;
+    for (size_t i = 0, n = 0; i < s.size(); i += n)
+        if ((n = Utf8SequenceAt(s, i, cp)) == 0)
+            return false;
+    return true;
+}
+
+std::string ShownText(const std::string& s)
+{
+    static constexpr char k_szHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size();)
     {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
         uint32_t cp = 0;
-        if (b < 0x80)
-            n = 1, cp = b;
-        else if (b >= 0xC2 && b <= 0xDF)
-            n = 2, cp = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF)
-            n = 3, cp = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4)
-            n = 4, cp = b & 0x07;
-        else
-            return false;
-        if (i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k)
+        const size_t n = Utf8SequenceAt(s, i, cp);
+        if (n == 0)
         {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
+            const auto b = static_cast<unsigned char>(s[i++]);
+            out += "\\x";
+            out += k_szHex[b >> 4];
+            out += k_szHex[b & 0xF];
+            continue;
         }
-        // Overlong forms, surrogates and values past U+10FFFF.
-        if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
         i += n;
+        if (cp == 0x1B)
+            out += "\\e";
+        else if (cp == '\n')
+            out += "\\n";
+        else if (cp == '\r')
+            out += "\\r";
+        else if (cp == '\t')
+            out += "\\t";
+        else if (cp < 0x20 || cp == 0x7F)
+            out += std::string("\\x") + k_szHex[cp >> 4] + k_szHex[cp & 0xF];
+        else if (cp >= 0x80 && cp <= 0x9F)
+            out += std::string("\\u00") + k_szHex[cp >> 4] + k_szHex[cp & 0xF];
+        else
+            out.append(s, i - n, n);
     }
-    return true;
+    return out;
 }
 
 std::string Utf8FromUnknown(const std::string& s)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Text.h"
+
 CProgressDisplay::CProgressDisplay(std::FILE* pStream, bool bEnabled, int iColumns)
     : m_pStream(pStream), m_bEnabled(bEnabled), m_iColumns(iColumns)
 {
@@ -59,10 +61,11 @@ std::string CProgressDisplay::FormatLine(const std::string& sLabel, int iPermill
 int CProgressDisplay::Begin(const std::string& sLabel)
 {
     std::lock_guard lock(m_mutex);
-    m_aLines.push_back({sLabel, 0, nullptr, std::chrono::steady_clock::now()});
+    // The label is a file's name: shown escaped, so that it cannot move the cursor.
+    m_aLines.push_back({ShownText(sLabel), 0, nullptr, std::chrono::steady_clock::now()});
     if (m_bEnabled)
     {
-        std::fprintf(m_pStream, "%s\n", FormatLine(sLabel, 0, nullptr, m_iColumns).c_str());
+        std::fprintf(m_pStream, "%s\n", FormatLine(m_aLines.back().sLabel, 0, nullptr, m_iColumns).c_str());
         std::fflush(m_pStream);
     }
     return static_cast<int>(m_aLines.size() - 1);

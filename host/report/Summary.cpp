@@ -6,16 +6,21 @@
 
 #include "platform/Platform.h"
 
-std::string FormatDuration(double dSeconds)
+std::string FormatDuration(double dSeconds, int iDecimals)
 {
-    const long long nTenths = std::llround(std::max(dSeconds, 0.0) * 10.0);
-    const long long nSeconds = nTenths / 10;
-    char sz[48];
+    iDecimals = std::clamp(iDecimals, 1, 9);
+    long long nScale = 1;
+    for (int i = 0; i < iDecimals; ++i)
+        nScale *= 10;
+    // Durations past a million hours are no audio file's; kept in range of the integers.
+    const long long nUnits = std::llround(std::clamp(dSeconds, 0.0, 3.6e9) * static_cast<double>(nScale));
+    const long long nSeconds = nUnits / nScale;
+    char sz[64];
     if (nSeconds >= 3600)
-        std::snprintf(sz, sizeof sz, "%lld:%02lld:%02lld.%lld", nSeconds / 3600, nSeconds / 60 % 60, nSeconds % 60,
-                      nTenths % 10);
+        std::snprintf(sz, sizeof sz, "%lld:%02lld:%02lld.%0*lld", nSeconds / 3600, nSeconds / 60 % 60, nSeconds % 60,
+                      iDecimals, nUnits % nScale);
     else
-        std::snprintf(sz, sizeof sz, "%lld:%02lld.%lld", nSeconds / 60, nSeconds % 60, nTenths % 10);
+        std::snprintf(sz, sizeof sz, "%lld:%02lld.%0*lld", nSeconds / 60, nSeconds % 60, iDecimals, nUnits % nScale);
     return sz;
 }
 

@@ -21,5 +21,6 @@ std::string FormatSummary(const std::string& sOutputName, const SEncodeResult& r
 // aOutputs: where the outputs go, an empty path for standard output.
 std::FILE* SummaryStream(const std::vector<std::filesystem::path>& aOutputs);
 
-std::string FormatDuration(double dSeconds);
+// "1:02:05.0", "0:06.5": with iDecimals digits after the point (1 to 9).
+std::string FormatDuration(double dSeconds, int iDecimals = 1);
 std::string FormatSize(uintmax_t nBytes);

@@ -38,6 +38,33 @@ TEST(TargetLocationTest, PosixPathsBecomePathsOnDriveZ)
 }
 #endif
 
+TEST(ShownTextTest, ControlsAndBrokenUtf8AreShownEscapedAndPrintableTextStays)
+{
+    const std::pair<std::string, std::string> aCases[] = {
+        {"plain \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 C:\\Music\\a.mp3",
+         "plain \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 C:\\Music\\a.mp3"},
+        {"\x1B]2;owned\a\x1B[2J", "\\e]2;owned\\x07\\e[2J"},
+        {"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"\x01\x1F\x7F", "\\x01\\x1f\\x7f"},
+        // The C1 controls, CSI among them, as UTF-8 and as stray bytes.
+        {"\xC2\x80\xC2\x9B"
+         "2J\xC2\x9F\xC2\xA0",
+         "\\u0080\\u009b2J\\u009f\xC2\xA0"},
+        {"Caf\xE9 \x9B"
+         "2J",
+         "Caf\\xe9 \\x9b2J"},
+        // Cut, overlong and surrogate sequences byte by byte.
+        {"\xE2\x82", "\\xe2\\x82"},
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"", ""},
+    };
+    for (const auto& [sText, sShown] : aCases)
+        EXPECT_EQ(ShownText(sText), sShown) << sText;
+}
+
 TEST(SummaryTest, OneLineWithDurationAndWhatTheFileHolds)
 {
     SEncodeResult result;
@@ -61,6 +88,10 @@ TEST(SummaryTest, OneLineWithDurationAndWhatTheFileHolds)
     EXPECT_EQ(FormatDuration(59.96), "1:00.0");
     EXPECT_EQ(FormatDuration(3725.04), "1:02:05.0");
     EXPECT_EQ(FormatSize(12'345'678), "12.3 MB");
+    // More digits where the tenths hide a difference.
+    EXPECT_EQ(FormatDuration(0.98, 2), "0:00.98");
+    EXPECT_EQ(FormatDuration(59.999, 2), "1:00.00");
+    EXPECT_EQ(FormatDuration(3725.000125, 6), "1:02:05.000125");
 }
 
 TEST(ProgressTest, LinesFitTheTerminalAndKeepUtf8Whole)

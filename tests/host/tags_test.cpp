@@ -250,7 +250,7 @@ TEST(OutputNameTest, PatternsTakeTheTagFields)
         ASSERT_TRUE(ExpandNamePattern(pszPattern, tags, "input", sName, sError)) << sError;
         EXPECT_EQ(sName, pszExpected) << pszPattern;
     }
-    for (const char* pszBad : {"{bogus}", "{title", "{track:x}", "{track:}"})
+    for (const char* pszBad : {"{bogus}", "{title", "{track:x}", "{track:}", "{title:05}", "{name:2}", "{year:4}"})
     {
         std::string sName;
         std::string sError;

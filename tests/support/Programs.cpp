@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -72,12 +73,16 @@ int ExitOfStatus(int iStatus)
     return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + WTERMSIG(iStatus);
 }
 
-int WaitFor(int pid)
+// The exit status; with pnPeakKb, the program's peak resident memory too.
+int WaitFor(int pid, long* pnPeakKb = nullptr)
 {
     int iStatus = 0;
-    while (waitpid(pid, &iStatus, 0) < 0 && errno == EINTR)
+    rusage usage{};
+    while (wait4(pid, &iStatus, 0, &usage) < 0 && errno == EINTR)
     {
     }
+    if (pnPeakKb != nullptr)
+        *pnPeakKb = usage.ru_maxrss;
     return ExitOfStatus(iStatus);
 }
 
@@ -147,7 +152,7 @@ SRun CRunningProgram::Wait()
     SRun run;
     if (m_pid <= 0)
         return run;
-    run.iExit = WaitFor(m_pid);
+    run.iExit = WaitFor(m_pid, &run.nPeakKb);
     m_pid = -1;
     run.sOut = ReadText(m_dir / "out");
     run.sErr = ReadText(m_dir / "err");
@@ -207,7 +212,7 @@ SRun RunOnTerminal(const std::vector<std::string>& argv, const TEnvironment& env
         }
     }
     close(iTerminal);
-    run.iExit = WaitFor(pid);
+    run.iExit = WaitFor(pid, &run.nPeakKb);
     return run;
 }
 

@@ -19,6 +19,7 @@ struct SRun
     int iExit = -1;
     std::string sOut;
     std::string sErr;
+    long nPeakKb = -1;  // the program's peak resident memory (ru_maxrss), in kB
 };
 
 using TEnvironment = std::vector<std::pair<std::string, std::string>>;

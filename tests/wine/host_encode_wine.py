@@ -358,7 +358,7 @@ class OutputSafetyUnderWine(unittest.TestCase):
         write_wav(empty, 44100, 2, 0.0)
         out = os.path.join(self.dir, "song.mp3")
         cases = [
-            (cut, "cut.wav: the input is cut short: it ends at 0:01.0, its header declares 0:03.0"),
+            (cut, "cut.wav: the input is cut short: it ends at 0:01.00, its header declares 0:03.00"),
             (empty, "empty.wav: the input holds no audio"),
         ]
         for source, fragment in cases:

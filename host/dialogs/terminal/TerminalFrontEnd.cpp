@@ -75,7 +75,10 @@ std::unique_ptr<CTerminalFrontEnd> CTerminalFrontEnd::Open(std::string& sError)
     std::setlocale(LC_CTYPE, "");
     set_escdelay(25);
     pFrontEnd->m_pScreen = newterm(nullptr, pFrontEnd->m_pTerminal, pFrontEnd->m_pTerminal);
-    if (pFrontEnd->m_pScreen == nullptr)
+    // A terminal that cannot put the cursor anywhere ("dumb") would show the
+    // first line of the dialog while the keys act unseen: as good as none.
+    const char* pszCursorAddress = pFrontEnd->m_pScreen != nullptr ? tigetstr("cup") : nullptr;
+    if (pszCursorAddress == nullptr || pszCursorAddress == reinterpret_cast<const char*>(-1))
     {
         sError = "the terminal could not be set up (TERM?)";
         return nullptr;

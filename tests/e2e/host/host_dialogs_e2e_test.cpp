@@ -609,5 +609,29 @@ TEST_F(HostDialogsTest, ConcurrentSavesAndLoadsNeverMixTwoSets)
     EXPECT_GT(cReads, k_cRounds * k_cReaders);
 }
 
+// A terminal that cannot address the cursor (TERM=dumb) or that no
+// description names is refused before anything is drawn, in one line.
+TEST_F(HostDialogsTest, ATerminalThatCannotShowTheDialogIsRefused)
+{
+    ASSERT_EQ(Host({"configure", "--set", "quality=3"}).iExit, 0);
+    const std::string sStoredBefore = ReadText(RegistryFile());
+    for (const char* pszTerm : {"dumb", "no-such-terminal"})
+        for (const char* pszCommand : {"configure", "about"})
+        {
+            SCOPED_TRACE(std::string(pszTerm) + " " + pszCommand);
+            const SRun run = RunOnTerminal({WX_HOST_BINARY, pszCommand}, HostEnvironment({{"TERM", pszTerm}}), "", {});
+            EXPECT_EQ(run.iExit, 1);
+            // The terminal shows the message and a line end, perhaps a
+            // carriage return before it; nothing of a dialog.
+            std::string sShown = run.sOut;
+            sShown.erase(std::remove(sShown.begin(), sShown.end(), '\r'), sShown.end());
+            EXPECT_EQ(CountLines(sShown), 1) << sShown;
+            EXPECT_NE(sShown.find("di3vud-host: the terminal could not be set up (TERM?)"), std::string::npos)
+                << sShown;
+            EXPECT_EQ(sShown.find('\x1b'), std::string::npos) << sShown;
+            EXPECT_EQ(ReadText(RegistryFile()), sStoredBefore);
+        }
+}
+
 }  // namespace
 }  // namespace e2e

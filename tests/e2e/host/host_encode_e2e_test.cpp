@@ -124,6 +124,47 @@ TEST_F(HostEncodeTest, ResampledMonoKeepsItsPitch)
         ASSERT_NEAR(aFrames[2 * i], aFrames[2 * i + 1], 0.02) << i;
 }
 
+// The conversion works in blocks of the same size whatever the rates: a
+// 1 Hz input (24 frames, a file of 92 bytes) once made the host take a
+// gigabyte. Each rate encodes, or is refused in one line, and the host's
+// peak memory stays near that of a 44.1 kHz input, with -j 4 too.
+TEST_F(HostEncodeTest, ExtremeInputRatesEncodeInTheMemoryOfACommonOne)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    // Resampling's own filters for the widest ratios, and what the build's
+    // checkers add, take a few MB; the fault took hundreds.
+    constexpr long k_nMarginKb = 12 * 1024;
+    const auto Seconds = [](int iRate) { return iRate < 8 ? 24.0 / iRate : 3.0; };
+    const auto Run = [&](const std::vector<int>& aRates, const std::vector<std::string>& aOptions) {
+        std::vector<std::string> args = aOptions;
+        for (size_t i = 0; i < aRates.size(); ++i)
+            args.push_back(Input("in" + std::to_string(aRates[i]) + "_" + std::to_string(i) + ".wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, aRates[i], 1, Seconds(aRates[i])})
+                               .string());
+        args.push_back("-y");
+        return Encode(args);
+    };
+    const SRun common = Run({44100}, {});
+    ASSERT_EQ(common.iExit, 0) << common.sErr;
+    ASSERT_GT(common.nPeakKb, 0);
+    for (const int iRate : {1, 7, 8000, 384000, 768000})
+    {
+        SCOPED_TRACE(iRate);
+        const SRun run = Run({iRate}, {});
+        ASSERT_EQ(Lines(run.sErr).size(), 1u) << run.sErr;
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        ExpectCleanMp3(Dir() / ("in" + std::to_string(iRate) + "_0.mp3"), Seconds(iRate),
+                       std::stoi(Probe(Dir() / ("in" + std::to_string(iRate) + "_0.mp3")).Field("sample_rate")), 1);
+        EXPECT_LT(run.nPeakKb, common.nPeakKb + k_nMarginKb) << "kB at " << iRate << " Hz against " << common.nPeakKb;
+    }
+    const SRun common4 = Run({44100, 44100, 44100, 44100}, {"-j", "4"});
+    ASSERT_EQ(common4.iExit, 0) << common4.sErr;
+    const SRun extreme4 = Run({1, 1, 7, 768000}, {"-j", "4"});
+    ASSERT_EQ(extreme4.iExit, 0) << extreme4.sErr;
+    EXPECT_LT(extreme4.nPeakKb, common4.nPeakKb + k_nMarginKb) << "kB against " << common4.nPeakKb;
+}
+
 TEST_F(HostEncodeTest, Id3v1OnlyTagOptionsReadBackWithMutagenWithinTheFieldWidths)
 {
     WX_REQUIRE_MUTAGEN();

@@ -118,7 +118,7 @@ TEST_F(OutputSafetyTest, FailureAfterTheOutputWasOpenedLeavesTheFileThatWasThere
         std::string sFragment;
         int iExit = 3;  // a damaged input; 4 an output that failed
     } aCases[] = {
-        {"WAV cut short", wav, {}, "cut.wav: the input is cut short: it ends at 0:01.0, its header declares 0:03.0"},
+        {"WAV cut short", wav, {}, "cut.wav: the input is cut short: it ends at 0:01.00, its header declares 0:03.00"},
         {"FLAC cut short", flac, {}, "cut.flac: the input is damaged or cut short: decoding stopped at 0:0"},
         {"no audio", empty, {}, "empty.wav: the input holds no audio"},
         {"Ogg cut before its first audio page", ogg, {}, "silent.ogg: the input holds no audio"},
@@ -157,7 +157,8 @@ TEST_F(OutputSafetyTest, KeepPartialWritesWhatCouldBeDecoded)
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 2u) << run.sErr;
     EXPECT_EQ(
-        aLines[0].rfind("di3vud-host: warning: " + wav.string() + ": the input is cut short: it ends at 0:01.0", 0), 0u)
+        aLines[0].rfind("di3vud-host: warning: " + wav.string() + ": the input is cut short: it ends at 0:01.00,", 0),
+        0u)
         << aLines[0];
     EXPECT_EQ(aLines[1].rfind(out.string() + ": 0:01.0, ", 0), 0u) << aLines[1];
     ExpectCleanMp3(out, 1.0, 44100);
