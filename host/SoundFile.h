@@ -10,6 +10,7 @@
 #include "FloatSource.h"
 
 struct sf_private_tag;
+struct SF_INFO;
 
 // The number of bytes of audio that a header in libsndfile's log of an opened
 // file declares, where the file holds fewer: its "data : N (should be M)"
@@ -26,7 +27,10 @@ public:
     CSoundFile(const CSoundFile&) = delete;
     CSoundFile& operator=(const CSoundFile&) = delete;
 
-    // False with libsndfile's reason when the file cannot be read as audio.
+    // False with the one reason why the file cannot be read as audio: "no
+    // such file", "no permission to read it", "is a folder, not an audio
+    // file", "the file is empty", "not an audio format the host reads", or
+    // "cannot read audio: " and libsndfile's reason where it has one.
     bool Open(const std::filesystem::path& path, std::string& sError);
 
     int SampleRate() const { return m_iSampleRate; }
@@ -60,10 +64,15 @@ public:
     const std::string& ReadError() const { return m_sReadError; }
 
 private:
+    // Opens m_pFile, once the path is known to lead to a file of audio.
+    bool OpenFile(const std::filesystem::path& path, SF_INFO& info, std::string& sError);
     // The frames a read gave, or 0 with the reason kept after a read error.
     size_t CountRead(int64_t nRead, size_t nWanted);
 
     sf_private_tag* m_pFile = nullptr;
+#ifndef _WIN32
+    int m_iFd = -1;  // the file libsndfile reads by its descriptor
+#endif
     int m_iSampleRate = 0;
     int m_iChannels = 0;
     int m_iBitsPerSample = 0;
