@@ -47,19 +47,31 @@ public:
     }
 
 private:
+    // Takes the audio files of one folder and puts its subfolders on the
+    // stack, the first by name on top: problems are told in name order.
     void ReadFolder(const fs::path& folder, std::vector<fs::path>& aFound, std::vector<fs::path>& aFolders)
     {
         std::error_code ec;
+        std::vector<fs::directory_entry> aEntries;
         fs::directory_iterator it(folder, ec);
         for (const fs::directory_iterator end; !ec && it != end; it.increment(ec))
+            aEntries.push_back(*it);
+        if (ec)
         {
-            const fs::path& path = it->path();
+            m_aProblems.push_back("cannot read the folder '" + Utf8FromPath(folder) + "': " + Cause(ec));
+            return;
+        }
+        std::sort(aEntries.begin(), aEntries.end());
+        std::vector<fs::path> aSubfolders;
+        for (const fs::directory_entry& entry : aEntries)
+        {
+            const fs::path& path = entry.path();
             std::error_code ecEntry;
-            const fs::file_status own = it->symlink_status(ecEntry);
+            const fs::file_status own = entry.symlink_status(ecEntry);
             if (fs::is_directory(own))
             {
                 if (!m_sLeftOut || FileIdentity(path) != *m_sLeftOut)
-                    aFolders.push_back(path);
+                    aSubfolders.push_back(path);
                 continue;
             }
             if (fs::is_symlink(own))
@@ -89,8 +101,7 @@ private:
             else
                 ++m_nSkipped;
         }
-        if (ec)
-            m_aProblems.push_back("cannot read the folder '" + Utf8FromPath(folder) + "': " + Cause(ec));
+        aFolders.insert(aFolders.end(), aSubfolders.rbegin(), aSubfolders.rend());
     }
 
     const std::optional<std::string>& m_sLeftOut;

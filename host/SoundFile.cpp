@@ -131,10 +131,6 @@ CSoundFile::~CSoundFile()
 {
     if (m_pFile != nullptr)
         sf_close(m_pFile);
-#ifndef _WIN32
-    if (m_iFd >= 0)
-        close(m_iFd);
-#endif
 }
 
 bool CSoundFile::OpenFile(const std::filesystem::path& path, SF_INFO& info, std::string& sError)
@@ -192,28 +188,28 @@ bool CSoundFile::OpenFile(const std::filesystem::path& path, SF_INFO& info, std:
         sError = NotAFile(st.st_mode);
         return false;
     }
-    m_iFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (m_iFd < 0 || fstat(m_iFd, &st) != 0)
+    const int iFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (iFd < 0 || fstat(iFd, &st) != 0)
     {
         sError = CannotOpen(errno);
+        if (iFd >= 0)
+            close(iFd);
         return false;
     }
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode) || st.st_size == 0)
     {
-        sError = NotAFile(st.st_mode);
-        return false;
-    }
-    if (st.st_size == 0)
-    {
-        sError = "the file is empty";
+        sError = S_ISREG(st.st_mode) ? "the file is empty" : NotAFile(st.st_mode);
+        close(iFd);
         return false;
     }
     // By the descriptor: the file looked at is the file read. libsndfile
     // then knows formats by their content only, which also keeps a file
     // that merely ends in .mp3 away from the MPEG decoder (and its notes on
     // stderr). A file without a header of its own, whose format only the
-    // name gives (raw u-law .au), is still opened by its name.
-    m_pFile = sf_open_fd(m_iFd, SFM_READ, &info, SF_FALSE);
+    // name gives (raw u-law .au), is still opened by its name. libsndfile
+    // owns the descriptor from here: it closes it with the file, and also
+    // when it cannot open the file, whatever it was told.
+    m_pFile = sf_open_fd(iFd, SFM_READ, &info, SF_TRUE);
     if (m_pFile == nullptr && sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT && path.extension() != ".mp3")
     {
         info = SF_INFO{};

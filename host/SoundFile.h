@@ -70,9 +70,6 @@ private:
     size_t CountRead(int64_t nRead, size_t nWanted);
 
     sf_private_tag* m_pFile = nullptr;
-#ifndef _WIN32
-    int m_iFd = -1;  // the file libsndfile reads by its descriptor
-#endif
     int m_iSampleRate = 0;
     int m_iChannels = 0;
     int m_iBitsPerSample = 0;

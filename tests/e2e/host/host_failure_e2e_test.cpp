@@ -114,7 +114,8 @@ TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 3u) << run.sErr;
     EXPECT_NE(aLines[0].find("a.mp3: 0:00.5"), std::string::npos);
-    EXPECT_EQ(aLines[1].rfind("di3vud-host: " + (Dir() / "b.wav").string() + ": not an audio format the host reads", 0), 0u);
+    EXPECT_EQ(aLines[1].rfind("di3vud-host: " + (Dir() / "b.wav").string() + ": not an audio format the host reads", 0),
+              0u);
     EXPECT_NE(aLines[2].find("c.mp3: 0:00.5"), std::string::npos);
     EXPECT_FALSE(fs::exists(Dir() / "b.mp3"));
 }
