@@ -133,7 +133,7 @@ CSoundFile::~CSoundFile()
         sf_close(m_pFile);
 }
 
-bool CSoundFile::OpenFile(const std::filesystem::path& path, SF_INFO& info, std::string& sError)
+bool CSoundFile::OpenAudio(const std::filesystem::path& path, SF_INFO& info, std::string& sError)
 {
 #ifdef _WIN32
     {
@@ -228,7 +228,7 @@ bool CSoundFile::OpenFile(const std::filesystem::path& path, SF_INFO& info, std:
 bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
 {
     SF_INFO info{};
-    if (!OpenFile(path, info, sError))
+    if (!OpenAudio(path, info, sError))
         return false;
     if (info.channels < 1 || info.samplerate < 1)
     {

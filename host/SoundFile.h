@@ -65,7 +65,7 @@ public:
 
 private:
     // Opens m_pFile, once the path is known to lead to a file of audio.
-    bool OpenFile(const std::filesystem::path& path, SF_INFO& info, std::string& sError);
+    bool OpenAudio(const std::filesystem::path& path, SF_INFO& info, std::string& sError);
     // The frames a read gave, or 0 with the reason kept after a read error.
     size_t CountRead(int64_t nRead, size_t nWanted);
 
