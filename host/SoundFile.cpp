@@ -120,7 +120,10 @@ std::string OpenFailureReason()
         sText.erase(0, 8);
     while (!sText.empty() && (sText.back() == '.' || sText.back() == ' '))
         sText.pop_back();
-    if (sText.rfind("File does not exist or is not a regular file", 0) == 0)
+    // Said of a file that is there (by the guess from its name, ".mp3"), and
+    // of a format this libsndfile was built without.
+    if (sText.rfind("File does not exist or is not a regular file", 0) == 0 ||
+        sText == "File contains data in an unimplemented format")
         return {};
     return sText;
 }
