@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <list>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -137,8 +138,9 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
                 if (!global.bQuiet)
                     std::fprintf(pSummaries, "%s\n", ShownText(FormatSummary(aJobs[i].output.sName, result)).c_str());
             }
-            else if (result.bStopped)
+            else if (result.bStopped || (StopRequested() && result.sError.empty()))
             {
+                // Stopped, or not started because of the stop.
                 aStopped.push_back(sInput);
             }
             else
@@ -163,14 +165,20 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
 }
 
 // -r: each folder among the inputs becomes its audio files, each with its
-// place in the tree for the output.
-int ExpandFolderInputs(SEncodeOptions& options, const SGlobalOptions& global)
+// place in the tree for the output; the output folder, where it lies inside
+// one of them, is left out. A folder that cannot be read is named and makes
+// the run's status k_iExitInput (iInputExit), the rest is still encoded.
+int ExpandFolderInputs(SEncodeOptions& options, const SGlobalOptions& global, int& iInputExit)
 {
     std::vector<SInputFile> aFiles;
     size_t nSkipped = 0;
-    std::string sError;
-    if (!ExpandInputs(options.aInputs, options.bRecursive, aFiles, nSkipped, sError))
-        return Fail(sError, k_iExitInput);
+    std::vector<std::string> aProblems;
+    std::optional<std::filesystem::path> outputFolder;
+    if (options.sOutput && *options.sOutput != k_pszStandardStream)
+        outputFolder = PathFromUtf8(*options.sOutput);
+    ExpandInputs(options.aInputs, options.bRecursive, outputFolder, aFiles, nSkipped, aProblems);
+    for (const std::string& sProblem : aProblems)
+        iInputExit = Fail(sProblem, k_iExitInput);
     options.aInputs.clear();
     options.aRelativeDirs.clear();
     for (SInputFile& file : aFiles)
@@ -182,6 +190,34 @@ int ExpandFolderInputs(SEncodeOptions& options, const SGlobalOptions& global)
         std::fprintf(stderr, "di3vud-host: %zu file(s) in the folders are no audio files and were skipped\n", nSkipped);
     if (options.aInputs.empty())
         return Fail("no audio files in the folders given", k_iExitInput);
+    return k_iExitDone;
+}
+
+// Each named pipe among the inputs is read into a temporary file, before its
+// tags name an output: libsndfile and TagLib each open an input by its name,
+// and a pipe gives its bytes only once. A pipe that cannot be read ends the
+// run before anything is written, a stop request with its own status.
+int SpoolNamedPipes(SEncodeOptions& options, std::list<CStdinSpool>& spools)
+{
+#ifdef _WIN32
+    // Windows reads files only; the open step names what else was given.
+    (void)options;
+    (void)spools;
+#else
+    options.aReadFrom.assign(options.aInputs.size(), {});
+    for (size_t i = 0; i < options.aInputs.size(); ++i)
+    {
+        const std::string& sInput = options.aInputs[i];
+        const std::filesystem::path path = PathFromUtf8(sInput);
+        if (sInput == k_pszStandardStream || !CStdinSpool::IsNamedPipe(path))
+            continue;
+        CStdinSpool& spool = spools.emplace_back();
+        std::string sError;
+        if (!spool.FillFromPipe(path, sInput, sError))
+            return StopRequested() ? Fail(sError + "; nothing was written", StopStatus()) : Fail(sError, k_iExitInput);
+        options.aReadFrom[i] = spool.Path();
+    }
+#endif
     return k_iExitDone;
 }
 
@@ -243,16 +279,22 @@ void TidyTemporaryFolders(const std::vector<SEncodeJob>& aJobs, const SGlobalOpt
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
     std::string sError;
-    if (const int iExit = ExpandFolderInputs(options, global); iExit != k_iExitDone)
+    int iInputExit = k_iExitDone;
+    if (const int iExit = ExpandFolderInputs(options, global, iInputExit); iExit != k_iExitDone)
         return iExit;
     InstallStopHandlers();
+    // A dry run reads no pipe: what it gave would be gone.
+    std::list<CStdinSpool> pipeSpools;
+    if (!options.bDryRun)
+        if (const int iExit = SpoolNamedPipes(options, pipeSpools); iExit != k_iExitDone)
+            return iExit;
 
     // Nothing is written before every output is known to be safe to write.
     std::vector<SEncodeJob> aJobs;
     if (!PlanOutputs(options, aJobs, sError))
         return Fail(sError, k_iExitOutput);
     if (options.bDryRun)
-        return ListPlannedOutputs(aJobs, options.eOverwrite);
+        return std::max(iInputExit, ListPlannedOutputs(aJobs, options.eOverwrite));
     TidyTemporaryFolders(aJobs, global);
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
@@ -285,5 +327,5 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
         aResults = RunJobs(session.Factory(), aJobs, aDecisions, options.iJobs.value_or(1), progress);
     }
-    return ReportResults(aJobs, aDecisions, aResults, global);
+    return std::max(iInputExit, ReportResults(aJobs, aDecisions, aResults, global));
 }

@@ -92,14 +92,9 @@ private:
 
 bool CFileEncoder::OpenInput()
 {
-    std::error_code ec;
-    if (!fs::exists(m_job.input, ec))
-        return Fail("no such file", k_iExitInput);
-    if (fs::is_directory(m_job.input, ec))
-        return Fail("is a folder, not an audio file", k_iExitInput);
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
-        return Fail("cannot read audio: " + sReason, k_iExitInput);
+        return Fail(sReason, k_iExitInput);
     return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input.Texts(), m_result.aNotes), m_tags,
                                m_result.sError),
                   k_iExitInput);

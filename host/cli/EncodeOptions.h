@@ -54,6 +54,9 @@ struct SEncodeOptions
     bool bRecursive = false;
     // Each input's place under its folder given with -r (parallel to aInputs).
     std::vector<std::filesystem::path> aRelativeDirs;
+    // The file each input is read from where that is not its own name: the
+    // temporary copy of a named pipe (parallel to aInputs; empty for others).
+    std::vector<std::filesystem::path> aReadFrom;
     // --name: the output's name from tag fields, "{track:02} {title}".
     std::optional<std::string> sNamePattern;
     // --dry-run: list what would be written, write nothing.

@@ -8,6 +8,109 @@
 
 namespace fs = std::filesystem;
 
+namespace
+{
+
+// Why a folder or file could not be read, as a user reads it.
+std::string Cause(const std::error_code& ec)
+{
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return "no permission";
+    if (ec == std::errc::no_such_file_or_directory)
+        return "no such file or folder";
+    return ec.message();
+}
+
+// The audio files under one folder given, found folder by folder; the
+// symbolic links among the folders are not followed (they could lead in
+// circles), those among the files are.
+class CFolderWalk
+{
+public:
+    CFolderWalk(const std::optional<std::string>& sLeftOut, size_t& nSkipped, std::vector<std::string>& aProblems)
+        : m_sLeftOut(sLeftOut), m_nSkipped(nSkipped), m_aProblems(aProblems)
+    {
+    }
+
+    std::vector<fs::path> Walk(const fs::path& root)
+    {
+        std::vector<fs::path> aFound;
+        std::vector<fs::path> aFolders = {root};
+        while (!aFolders.empty())
+        {
+            const fs::path folder = std::move(aFolders.back());
+            aFolders.pop_back();
+            ReadFolder(folder, aFound, aFolders);
+        }
+        std::sort(aFound.begin(), aFound.end());
+        return aFound;
+    }
+
+private:
+    // Takes the audio files of one folder and puts its subfolders on the
+    // stack, the first by name on top: problems are told in name order.
+    void ReadFolder(const fs::path& folder, std::vector<fs::path>& aFound, std::vector<fs::path>& aFolders)
+    {
+        std::error_code ec;
+        std::vector<fs::directory_entry> aEntries;
+        fs::directory_iterator it(folder, ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec))
+            aEntries.push_back(*it);
+        if (ec)
+        {
+            m_aProblems.push_back("cannot read the folder '" + Utf8FromPath(folder) + "': " + Cause(ec));
+            return;
+        }
+        std::sort(aEntries.begin(), aEntries.end());
+        std::vector<fs::path> aSubfolders;
+        for (const fs::directory_entry& entry : aEntries)
+        {
+            const fs::path& path = entry.path();
+            std::error_code ecEntry;
+            const fs::file_status own = entry.symlink_status(ecEntry);
+            if (fs::is_directory(own))
+            {
+                if (!m_sLeftOut || FileIdentity(path) != *m_sLeftOut)
+                    aSubfolders.push_back(path);
+                continue;
+            }
+            if (fs::is_symlink(own))
+            {
+                const fs::file_status target = fs::status(path, ecEntry);
+                if (fs::is_directory(target))
+                    continue;
+                if (!fs::is_regular_file(target))
+                {
+                    // A link to an audio file that cannot be reached is named;
+                    // links to anything else are left like other files.
+                    if (ecEntry && IsAudioFileName(path))
+                        m_aProblems.push_back(
+                            "cannot read '" + Utf8FromPath(path) + "': " +
+                            (target.type() == fs::file_type::not_found ? "the link leads nowhere" : Cause(ecEntry)));
+                    else if (!ecEntry)
+                        ++m_nSkipped;
+                    continue;
+                }
+            }
+            else if (!fs::is_regular_file(own))
+            {
+                continue;
+            }
+            if (IsAudioFileName(path))
+                aFound.push_back(path);
+            else
+                ++m_nSkipped;
+        }
+        aFolders.insert(aFolders.end(), aSubfolders.rbegin(), aSubfolders.rend());
+    }
+
+    const std::optional<std::string>& m_sLeftOut;
+    size_t& m_nSkipped;
+    std::vector<std::string>& m_aProblems;
+};
+
+}  // namespace
+
 bool IsAudioFileName(const fs::path& path)
 {
     static constexpr std::array k_apszExtensions = {".wav",  ".wave", ".flac", ".ogg", ".oga", ".opus", ".aif",
@@ -19,38 +122,24 @@ bool IsAudioFileName(const fs::path& path)
     return std::find(k_apszExtensions.begin(), k_apszExtensions.end(), sExtension) != k_apszExtensions.end();
 }
 
-bool ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive, std::vector<SInputFile>& aFiles,
-                  size_t& nSkipped, std::string& sError)
+void ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive, const std::optional<fs::path>& leftOut,
+                  std::vector<SInputFile>& aFiles, size_t& nSkipped, std::vector<std::string>& aProblems)
 {
     nSkipped = 0;
+    std::optional<std::string> sLeftOut;
+    std::error_code ec;
+    if (leftOut && fs::is_directory(*leftOut, ec))
+        sLeftOut = FileIdentity(*leftOut);
+    CFolderWalk walk(sLeftOut, nSkipped, aProblems);
     for (const std::string& sInput : aInputs)
     {
-        std::error_code ec;
         const fs::path root = PathFromUtf8(sInput);
         if (!bRecursive || sInput == "-" || !fs::is_directory(root, ec))
         {
             aFiles.push_back({sInput, {}});
             continue;
         }
-        std::vector<fs::path> aFound;
-        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec))
-        {
-            if (!it->is_regular_file(ec))
-                continue;
-            if (IsAudioFileName(it->path()))
-                aFound.push_back(it->path());
-            else
-                ++nSkipped;
-        }
-        if (ec)
-        {
-            sError = "cannot read the folder '" + sInput + "': " + ec.message();
-            return false;
-        }
-        std::sort(aFound.begin(), aFound.end());
-        for (const fs::path& path : aFound)
+        for (const fs::path& path : walk.Walk(root))
             aFiles.push_back({Utf8FromPath(path), path.parent_path().lexically_relative(root)});
     }
-    return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ struct SInputFile
 bool IsAudioFileName(const std::filesystem::path& path);
 
 // The inputs with each folder replaced by its audio files when bRecursive;
-// nSkipped counts the files that are no audio. False with a reason when a
-// folder cannot be read.
-bool ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive, std::vector<SInputFile>& aFiles,
-                  size_t& nSkipped, std::string& sError);
+// nSkipped counts the files that are no audio. The folder leftOut (the output
+// folder), known by its identity whatever its spelling, is not entered when
+// it lies in a folder given, nor is anything under it. Each folder, or link
+// among the audio files, that cannot be read gives one line in aProblems
+// ("cannot read the folder 'in/b': no permission"); the rest is still taken.
+void ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive,
+                  const std::optional<std::filesystem::path>& leftOut, std::vector<SInputFile>& aFiles,
+                  size_t& nSkipped, std::vector<std::string>& aProblems);

@@ -7,7 +7,18 @@
 
 #include <sstream>
 
+#include "platform/Platform.h"
 #include "platform/Text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace
 {
@@ -47,13 +58,74 @@ int BitsOfSubtype(int iFormat)
     }
 }
 
-SNDFILE* OpenForReading(const std::filesystem::path& path, SF_INFO* pInfo)
+// What a file that is no regular file is, for the message.
+#ifndef _WIN32
+std::string NotAFile(mode_t mode)
 {
-#ifdef _WIN32
-    return sf_wchar_open(path.wstring().c_str(), SFM_READ, pInfo);
+    if (S_ISDIR(mode))
+        return "is a folder, not an audio file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "is a device, not an audio file";
+    if (S_ISFIFO(mode))
+        return "is a named pipe, not an audio file";
+    if (S_ISSOCK(mode))
+        return "is a socket, not an audio file";
+    return "is not a regular file";
+}
+
+// Why a file cannot be opened, in the words of the input's message.
+std::string CannotOpen(int iError)
+{
+    switch (iError)
+    {
+    case ENOENT: return "no such file";
+    case EACCES:
+    case EPERM: return "no permission to read it";
+    default: return DescribeSystemError(iError);
+    }
+}
 #else
-    return sf_open(path.c_str(), SFM_READ, pInfo);
+std::string CannotOpen(DWORD dwError)
+{
+    switch (dwError)
+    {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "no such file";
+    case ERROR_ACCESS_DENIED: return "no permission to read it";
+    default: return DescribeSystemError(static_cast<int>(dwError));
+    }
+}
+
+// Closes the handle at the end of the scope.
+struct SHandle
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    ~SHandle()
+    {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+};
 #endif
+
+// libsndfile's reason for a file it cannot open, without its "Error : "
+// and closing full stop; empty where it adds nothing to "not an audio format
+// the host reads" (or, for a file that is there, says something untrue).
+std::string OpenFailureReason()
+{
+    if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT)
+        return {};
+    std::string sText = sf_strerror(nullptr);
+    if (sText.rfind("Error : ", 0) == 0)
+        sText.erase(0, 8);
+    while (!sText.empty() && (sText.back() == '.' || sText.back() == ' '))
+        sText.pop_back();
+    // Said of a file that is there (by the guess from its name, ".mp3"), and
+    // of a format this libsndfile was built without.
+    if (sText.rfind("File does not exist or is not a regular file", 0) == 0 ||
+        sText == "File contains data in an unimplemented format")
+        return {};
+    return sText;
 }
 
 }  // namespace
@@ -64,15 +136,103 @@ CSoundFile::~CSoundFile()
         sf_close(m_pFile);
 }
 
+bool CSoundFile::OpenAudio(const std::filesystem::path& path, SF_INFO& info, std::string& sError)
+{
+#ifdef _WIN32
+    {
+        // Opened without access first: that tells a folder, a device or a
+        // pipe from a file without reading anything of it.
+        SHandle probe;
+        probe.h = CreateFileW(path.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        BY_HANDLE_FILE_INFORMATION about = {};
+        if (probe.h == INVALID_HANDLE_VALUE)
+        {
+            sError = CannotOpen(GetLastError());
+            return false;
+        }
+        if (GetFileType(probe.h) != FILE_TYPE_DISK)
+        {
+            sError = "is a device or a pipe, which the host does not read; give its audio on standard input (-)";
+            return false;
+        }
+        if (GetFileInformationByHandle(probe.h, &about) && (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        {
+            sError = "is a folder, not an audio file";
+            return false;
+        }
+        SHandle file;
+        file.h = CreateFileW(path.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        LARGE_INTEGER size = {};
+        if (file.h == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.h, &size))
+        {
+            sError = CannotOpen(GetLastError());
+            return false;
+        }
+        if (size.QuadPart == 0)
+        {
+            sError = "the file is empty";
+            return false;
+        }
+    }
+    m_pFile = sf_wchar_open(path.wstring().c_str(), SFM_READ, &info);
+#else
+    // Looked at before it is opened: opening a named pipe or a device could
+    // wait for ever, and each gets its own reason.
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0)
+    {
+        sError = CannotOpen(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        sError = NotAFile(st.st_mode);
+        return false;
+    }
+    const int iFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (iFd < 0 || fstat(iFd, &st) != 0)
+    {
+        sError = CannotOpen(errno);
+        if (iFd >= 0)
+            close(iFd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size == 0)
+    {
+        sError = S_ISREG(st.st_mode) ? "the file is empty" : NotAFile(st.st_mode);
+        close(iFd);
+        return false;
+    }
+    // By the descriptor: the file looked at is the file read. libsndfile
+    // then knows formats by their content only, which also keeps a file
+    // that merely ends in .mp3 away from the MPEG decoder (and its notes on
+    // stderr). A file without a header of its own, whose format only the
+    // name gives (raw u-law .au), is still opened by its name. libsndfile
+    // owns the descriptor from here: it closes it with the file, and also
+    // when it cannot open the file, whatever it was told.
+    m_pFile = sf_open_fd(iFd, SFM_READ, &info, SF_TRUE);
+    if (m_pFile == nullptr && sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT && path.extension() != ".mp3")
+    {
+        info = SF_INFO{};
+        m_pFile = sf_open(path.c_str(), SFM_READ, &info);
+    }
+#endif
+    if (m_pFile == nullptr)
+    {
+        const std::string sReason = OpenFailureReason();
+        sError = sReason.empty() ? "not an audio format the host reads" : "cannot read audio: " + sReason;
+        return false;
+    }
+    return true;
+}
+
 bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
 {
     SF_INFO info{};
-    m_pFile = OpenForReading(path, &info);
-    if (m_pFile == nullptr)
-    {
-        sError = sf_strerror(nullptr);
+    if (!OpenAudio(path, info, sError))
         return false;
-    }
     if (info.channels < 1 || info.samplerate < 1)
     {
         sError = "the file holds no audio channels";

@@ -11,6 +11,7 @@
 #include "tags/TagReader.h"
 
 struct sf_private_tag;
+struct SF_INFO;
 
 // The number of bytes of audio that a header in libsndfile's log of an opened
 // file declares, where the file holds fewer: its "data : N (should be M)"
@@ -27,7 +28,10 @@ public:
     CSoundFile(const CSoundFile&) = delete;
     CSoundFile& operator=(const CSoundFile&) = delete;
 
-    // False with libsndfile's reason when the file cannot be read as audio.
+    // False with the one reason why the file cannot be read as audio: "no
+    // such file", "no permission to read it", "is a folder, not an audio
+    // file", "the file is empty", "not an audio format the host reads", or
+    // "cannot read audio: " and libsndfile's reason where it has one.
     bool Open(const std::filesystem::path& path, std::string& sError);
 
     int SampleRate() const { return m_iSampleRate; }
@@ -63,6 +67,8 @@ public:
     const std::string& ReadError() const { return m_sReadError; }
 
 private:
+    // Opens m_pFile, once the path is known to lead to a file of audio.
+    bool OpenAudio(const std::filesystem::path& path, SF_INFO& info, std::string& sError);
     // The frames a read gave, or 0 with the reason kept after a read error.
     size_t CountRead(int64_t nRead, size_t nWanted);
 

@@ -83,8 +83,10 @@ fs::path ShownPath(const fs::path& path)
 }
 
 // The output's file name: the input's name with .mp3, or the --name pattern
-// filled from the input's tags under the tag options.
-bool OutputFileName(const SEncodeOptions& options, const fs::path& input, fs::path& name, std::string& sError)
+// filled from the tags of the file the input is read from (readFrom) under
+// the tag options. A device or pipe is never read for its tags.
+bool OutputFileName(const SEncodeOptions& options, const fs::path& input, const fs::path& readFrom, fs::path& name,
+                    std::string& sError)
 {
     const std::string sStem = Utf8FromPath(input.stem());
     if (!options.sNamePattern)
@@ -92,7 +94,7 @@ bool OutputFileName(const SEncodeOptions& options, const fs::path& input, fs::pa
         name = PathFromUtf8(sStem + ".mp3");
         return true;
     }
-    STagSet tags = ReadFileTags(input);
+    STagSet tags = IsDeviceOrPipe(readFrom) ? STagSet() : ReadFileTags(readFrom);
     tags.Override(options.tags.given);
     std::string sName;
     if (!ExpandNamePattern(*options.sNamePattern, tags, sStem, sName, sError))
@@ -157,8 +159,12 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         }
         else
         {
-            job.input = PathFromUtf8(sInput);
+            job.input = iInput < options.aReadFrom.size() && !options.aReadFrom[iInput].empty()
+                            ? options.aReadFrom[iInput]
+                            : PathFromUtf8(sInput);
         }
+        // Output names come from the name the user gave.
+        const fs::path named = job.bStandardInput ? fs::path() : PathFromUtf8(sInput);
 
         std::string sRefusal;
         if (bToStandardOutput)
@@ -170,7 +176,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         {
             fs::path shown;
             fs::path name;
-            if (!OutputFileName(options, job.input, name, sError))
+            if (!OutputFileName(options, named, job.input, name, sError))
                 return false;
             if (folder)
             {
@@ -187,11 +193,11 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
             else if (!options.sNamePattern)
             {
                 // Beside the input, written the way the user wrote the input.
-                shown = fs::path(job.input).replace_extension(".mp3");
+                shown = fs::path(named).replace_extension(".mp3");
             }
             else
             {
-                shown = job.input.parent_path() / name;
+                shown = named.parent_path() / name;
             }
             job.output.sName = Utf8FromPath(ShownPath(shown));
             Classify(job.output, shown, sRefusal);

@@ -38,7 +38,7 @@ TEST_F(HostFailureTest, BadInputsAndOutputsGiveOneLineEach)
     };
     const SCase aCases[] = {
         {{(Dir() / "missing.wav").string()}, "missing.wav: no such file", {Dir() / "missing.mp3"}, 3},
-        {{(Dir() / "notes.wav").string()}, "notes.wav: cannot read audio", {Dir() / "notes.mp3"}, 3},
+        {{(Dir() / "notes.wav").string()}, "notes.wav: not an audio format the host reads", {Dir() / "notes.mp3"}, 3},
         {{(Dir() / "folder.wav").string()}, "folder.wav: is a folder", {Dir() / "folder.mp3"}, 3},
         {{good.string(), "-o", sMissingFolder}, "good.wav: cannot create output file '" + sMissingFolder + "'", {}, 4},
         {{good.string(), good.string(), "-o", (Dir() / "nowhere").string()}, "output folder", {}, 4},
@@ -114,7 +114,8 @@ TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 3u) << run.sErr;
     EXPECT_NE(aLines[0].find("a.mp3: 0:00.5"), std::string::npos);
-    EXPECT_EQ(aLines[1].rfind("di3vud-host: " + (Dir() / "b.wav").string() + ": cannot read audio", 0), 0u);
+    EXPECT_EQ(aLines[1].rfind("di3vud-host: " + (Dir() / "b.wav").string() + ": not an audio format the host reads", 0),
+              0u);
     EXPECT_NE(aLines[2].find("c.mp3: 0:00.5"), std::string::npos);
     EXPECT_FALSE(fs::exists(Dir() / "b.mp3"));
 }

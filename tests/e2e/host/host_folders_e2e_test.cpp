@@ -1,6 +1,9 @@
 // Folder inputs with -r mirrored under -o DIR, --dry-run, and output names
 // from tags.
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "host_e2e_fixture.h"
@@ -79,6 +82,94 @@ TEST_F(HostTreeTest, DryRunListsWhatWouldBeWrittenAndWritesNothing)
                              " (exists; would be left and skipped)");
     EXPECT_EQ(FilesUnder(Dir()), aBefore);
     EXPECT_FALSE(fs::exists(Dir() / "out" / "Band"));
+}
+
+// The output folder inside the folder given is no input, however -o spells
+// it: a second run skips (-n) or replaces (-y) what the first wrote, also
+// once a source is gone, and never writes outputs of outputs.
+TEST_F(HostTreeTest, OutputFolderInsideTheInputFolderIsLeftOut)
+{
+    fs::create_directory(Music() / "mp3");
+    fs::create_directory_symlink(Music() / "mp3", Dir() / "link");
+    const std::vector<std::string> aWritten = {"Band/Album/01.mp3", "Band/Album/02.mp3", "Other/x.mp3"};
+    // Run in the test's folder, so that relative spellings mean what they say.
+    const auto Run = [&](const std::string& sOutput, const char* pszOverwrite) {
+        return Shell(R"(cd "$1" && "$WX_HOST" encode -r music -o "$2" "$3")", {Dir().string(), sOutput, pszOverwrite});
+    };
+    for (const std::string& sOutput :
+         {std::string("music/mp3"), std::string("music/./mp3"), std::string("music/Band/../mp3"),
+          (Music() / "mp3").string(), std::string("link"), std::string("link/")})
+    {
+        SCOPED_TRACE(sOutput);
+        fs::remove_all(Music() / "mp3");
+        fs::create_directory(Music() / "mp3");
+        SRun run = Run(sOutput, "-y");
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        ASSERT_EQ(FilesUnder(Music() / "mp3"), aWritten);
+
+        run = Run(sOutput, "-n");
+        EXPECT_EQ(run.iExit, 0) << run.sErr;
+        EXPECT_EQ(Lines(run.sErr).size(), 4u) << run.sErr;  // three skipped and the files that are no audio
+        for (const std::string& sLine : Lines(run.sErr))
+            EXPECT_TRUE(sLine.ends_with("exists; it is left as it is") || sLine.ends_with("were skipped")) << sLine;
+
+        const fs::file_time_type written = fs::last_write_time(Music() / "mp3" / "Other" / "x.mp3");
+        fs::last_write_time(Music() / "mp3" / "Other" / "x.mp3", written - std::chrono::hours(1));
+        run = Run(sOutput, "-y");
+        EXPECT_EQ(run.iExit, 0) << run.sErr;
+        EXPECT_EQ(Lines(run.sErr).size(), 4u) << run.sErr;  // three summaries and the files that are no audio
+        EXPECT_GT(fs::last_write_time(Music() / "mp3" / "Other" / "x.mp3"), written - std::chrono::hours(1));
+        EXPECT_EQ(FilesUnder(Music() / "mp3"), aWritten);
+    }
+
+    // A source gone: its output stays, and is no input of its own.
+    fs::remove(Music() / "Other" / "x.ogg");
+    for (const char* pszOverwrite : {"-n", "-y"})
+    {
+        SCOPED_TRACE(pszOverwrite);
+        const SRun run = Run("music/mp3", pszOverwrite);
+        EXPECT_EQ(run.iExit, 0) << run.sErr;
+        EXPECT_EQ(FilesUnder(Music() / "mp3"), aWritten);
+    }
+    EXPECT_FALSE(fs::exists(Music() / "mp3" / "mp3"));
+}
+
+// A folder or file under -r that cannot be read is named with its cause, the
+// rest is encoded, and the status tells an input failed. As a user who is
+// not root sees it: root reads folders of mode 000, so it runs the host as
+// nobody.
+TEST_F(HostTreeTest, UnreadableFoldersAndFilesAreNamedAndTheRestIsEncoded)
+{
+    std::vector<std::string> argv;
+    TEnvironment env;
+    if (geteuid() == 0)
+    {
+        WX_REQUIRE_PROGRAM("setpriv");
+        argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Dir()))
+            fs::permissions(entry.path(), fs::perms::all);
+        fs::permissions(Dir(), fs::perms::all);
+        env = {{"WEXA_HKCU", (Dir() / "out" / "hkcu.reg").string()}};
+    }
+    fs::create_directory(Dir() / "out");
+    fs::permissions(Dir() / "out", fs::perms::all);
+    fs::copy_file(Music() / "Other" / "x.ogg", Music() / "Other" / "locked.ogg");
+    fs::permissions(Music() / "Other" / "locked.ogg", fs::perms::none);
+    fs::create_symlink(Music() / "gone.wav", Music() / "Other" / "link.wav");
+    fs::permissions(Music() / "Band", fs::perms::none);
+    argv.insert(argv.end(), {WX_HOST_BINARY, "encode", "-r", Music().string(), "-o", (Dir() / "out").string()});
+    const SRun run = RunProgram(argv, HostEnvironment(env));
+    fs::permissions(Music() / "Band", fs::perms::all);
+    EXPECT_EQ(run.iExit, 3);
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 5u) << run.sErr;
+    EXPECT_EQ(aLines[0], "di3vud-host: cannot read the folder '" + (Music() / "Band").string() + "': no permission");
+    EXPECT_EQ(aLines[1],
+              "di3vud-host: cannot read '" + (Music() / "Other" / "link.wav").string() + "': the link leads nowhere");
+    EXPECT_EQ(aLines[2], "di3vud-host: 1 file(s) in the folders are no audio files and were skipped");
+    EXPECT_EQ(aLines[3], "di3vud-host: " + (Music() / "Other" / "locked.ogg").string() + ": no permission to read it");
+    EXPECT_EQ(aLines[4].rfind((Dir() / "out" / "Other" / "x.mp3").string() + ": 0:00.3, ", 0), 0u) << aLines[4];
+    EXPECT_TRUE(fs::exists(Dir() / "out" / "Other" / "x.mp3"));
 }
 
 TEST_F(HostFoldersTest, OutputNamesComeFromTagsMadeSafe)
