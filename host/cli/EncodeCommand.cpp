@@ -223,9 +223,9 @@ int SpoolNamedPipes(SEncodeOptions& options, std::list<CStdinSpool>& spools)
 
 // --dry-run: each input and what would become of its output; nothing is
 // written and the module is not loaded.
-int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite)
+int ListPlannedOutputs(const std::vector<SPlannedFile>& aPlanned, EOverwrite eOverwrite)
 {
-    for (const SEncodeJob& job : aJobs)
+    for (const SPlannedFile& job : aPlanned)
     {
         std::error_code ec;
         const bool bExists = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
@@ -244,11 +244,11 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
 // output): a day old they go, fresher ones are named. The temporary folder
 // is every run's: there a fresh one is most likely a running run's spool,
 // told only under -v.
-void TidyTemporaryFolders(const std::vector<SEncodeJob>& aJobs, const SGlobalOptions& global)
+void TidyTemporaryFolders(const std::vector<SPlannedFile>& aPlanned, const SGlobalOptions& global)
 {
     std::vector<std::filesystem::path> aFolders;
     bool bUsesTemporaryFolder = false;
-    for (const SEncodeJob& job : aJobs)
+    for (const SPlannedFile& job : aPlanned)
     {
         bUsesTemporaryFolder = bUsesTemporaryFolder || job.bStandardInput || job.output.eKind != EOutputKind::file;
         if (job.output.eKind == EOutputKind::file)
@@ -290,20 +290,24 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
             return iExit;
 
     // Nothing is written before every output is known to be safe to write.
-    std::vector<SEncodeJob> aJobs;
-    if (!PlanOutputs(options, aJobs, sError))
+    std::vector<SPlannedFile> aPlanned;
+    if (!PlanOutputs(options, options.tags.given, aPlanned, sError))
         return Fail(sError, k_iExitOutput);
     if (options.bDryRun)
-        return std::max(iInputExit, ListPlannedOutputs(aJobs, options.eOverwrite));
-    TidyTemporaryFolders(aJobs, global);
-    const auto itStandardInput =
-        std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
-    const bool bReadsStandardInput = itStandardInput != aJobs.end();
+        return std::max(iInputExit, ListPlannedOutputs(aPlanned, options.eOverwrite));
+    TidyTemporaryFolders(aPlanned, global);
+    const bool bReadsStandardInput = std::any_of(aPlanned.begin(), aPlanned.end(),
+                                                 [](const SPlannedFile& planned) { return planned.bStandardInput; });
     const std::vector<SOutputDecision> aDecisions =
-        DecideOverwrites(aJobs, options.eOverwrite, [&](const std::string& sName) -> std::optional<bool> {
+        DecideOverwrites(aPlanned, options.eOverwrite, [&](const std::string& sName) -> std::optional<bool> {
             // Standard input holds audio, not the answer.
             return bReadsStandardInput ? std::nullopt : AskOnTerminal(sName);
         });
+    std::vector<SEncodeJob> aJobs;
+    for (SPlannedFile& planned : aPlanned)
+        aJobs.push_back({std::move(planned), &options.tags, &options.settings, options.bKeepPartial});
+    const auto itStandardInput =
+        std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     std::vector<SEncodeResult> aResults(aJobs.size());
     CStdinSpool spool;
     if (bReadsStandardInput && !StopRequested() &&

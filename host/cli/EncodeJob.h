@@ -16,18 +16,15 @@
 
 #include "cli/EncodeOptions.h"
 #include "output/SafeOutput.h"
+#include "output/SafeOutputPlan.h"
 #include "report/EncodeResult.h"
 
-struct SEncodeJob
+// A planned file with what its encode takes from the command line.
+struct SEncodeJob : SPlannedFile
 {
-    std::string sInputName;       // as the user wrote it, for messages
-    std::filesystem::path input;  // empty for standard input until it is spooled
-    bool bStandardInput = false;
-    SOutputPlan output;
     const STagOptions* pTags = nullptr;
     const SSettingOptions* pSettings = nullptr;
     bool bKeepPartial = false;  // an input that ends early still gives a file
-    bool bMakeFolder = false;   // the output's folder, in a mirrored tree, is made first
 };
 
 // Seconds of audio of one write (the buffer handed to the target at a time).

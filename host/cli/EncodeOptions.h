@@ -9,6 +9,7 @@
 
 #include <wexa/mp3encset.h>
 
+#include "output/SafeOutputPlan.h"
 #include "tags/TagOptions.h"
 
 // Settings for this run; an absent one keeps the factory's stored setting.
@@ -27,21 +28,10 @@ struct SSettingOptions
     void ApplyTo(SMp3EncSet& settings) const;
 };
 
-// What to do with an output file that exists already.
-enum class EOverwrite
+// The inputs and where their MP3s go (SOutputRequest), and the rest of the
+// command line.
+struct SEncodeOptions : SOutputRequest
 {
-    ask,     // ask on a terminal; refuse without one
-    always,  // -y: replace it
-    never,   // -n: leave it and skip its input
-};
-
-// "-" as an input reads standard input; "-o -" writes standard output.
-inline constexpr const char* k_pszStandardStream = "-";
-
-struct SEncodeOptions
-{
-    std::vector<std::string> aInputs;
-    std::optional<std::string> sOutput;
     EOverwrite eOverwrite = EOverwrite::ask;
     // Writes what could be decoded of an input that ends early or is damaged.
     bool bKeepPartial = false;
@@ -50,15 +40,6 @@ struct SEncodeOptions
     std::optional<int32_t> iJobs;
     std::optional<uint16_t> wLanguageId;
     std::optional<std::string> sModule;
-    // -r: folders as inputs, their audio files mirrored under -o DIR.
-    bool bRecursive = false;
-    // Each input's place under its folder given with -r (parallel to aInputs).
-    std::vector<std::filesystem::path> aRelativeDirs;
-    // The file each input is read from where that is not its own name: the
-    // temporary copy of a named pipe (parallel to aInputs; empty for others).
-    std::vector<std::filesystem::path> aReadFrom;
-    // --name: the output's name from tag fields, "{track:02} {title}".
-    std::optional<std::string> sNamePattern;
     // --dry-run: list what would be written, write nothing.
     bool bDryRun = false;
     bool bOverwrite = false;    // -y

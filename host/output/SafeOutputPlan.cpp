@@ -85,8 +85,8 @@ fs::path ShownPath(const fs::path& path)
 // The output's file name: the input's name with .mp3, or the --name pattern
 // filled from the tags of the file the input is read from (readFrom) under
 // the tag options. A device or pipe is never read for its tags.
-bool OutputFileName(const SEncodeOptions& options, const fs::path& input, const fs::path& readFrom, fs::path& name,
-                    std::string& sError)
+bool OutputFileName(const SOutputRequest& options, const STagSet& givenTags, const fs::path& input,
+                    const fs::path& readFrom, fs::path& name, std::string& sError)
 {
     const std::string sStem = Utf8FromPath(input.stem());
     if (!options.sNamePattern)
@@ -95,7 +95,7 @@ bool OutputFileName(const SEncodeOptions& options, const fs::path& input, const 
         return true;
     }
     STagSet tags = IsDeviceOrPipe(readFrom) ? STagSet() : ReadFileTags(readFrom);
-    tags.Override(options.tags.given);
+    tags.Override(givenTags);
     std::string sName;
     if (!ExpandNamePattern(*options.sNamePattern, tags, sStem, sName, sError))
         return false;
@@ -105,7 +105,8 @@ bool OutputFileName(const SEncodeOptions& options, const fs::path& input, const 
 
 }  // namespace
 
-bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, std::string& sError)
+bool PlanOutputs(const SOutputRequest& options, const STagSet& givenTags, std::vector<SPlannedFile>& aJobs,
+                 std::string& sError)
 {
     std::error_code ec;
     const bool bToStandardOutput = options.sOutput && *options.sOutput == k_pszStandardStream;
@@ -139,10 +140,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
     for (size_t iInput = 0; iInput < options.aInputs.size(); ++iInput)
     {
         const std::string& sInput = options.aInputs[iInput];
-        SEncodeJob job;
-        job.pTags = &options.tags;
-        job.pSettings = &options.settings;
-        job.bKeepPartial = options.bKeepPartial;
+        SPlannedFile job;
         job.bStandardInput = sInput == k_pszStandardStream;
         job.sInputName = job.bStandardInput ? k_pszStandardInputName : sInput;
         if (job.bStandardInput)
@@ -176,7 +174,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
         {
             fs::path shown;
             fs::path name;
-            if (!OutputFileName(options, named, job.input, name, sError))
+            if (!OutputFileName(options, givenTags, named, job.input, name, sError))
                 return false;
             if (folder)
             {
@@ -219,7 +217,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
     std::map<std::string, size_t> outputs;
     for (size_t i = 0; i < aJobs.size(); ++i)
     {
-        const SEncodeJob& job = aJobs[i];
+        const SPlannedFile& job = aJobs[i];
         if (job.output.eKind != EOutputKind::file)
             continue;
         const std::string sIdentity = FileIdentity(job.output.path);
@@ -241,7 +239,7 @@ bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, 
     return true;
 }
 
-std::vector<SOutputDecision> DecideOverwrites(std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite,
+std::vector<SOutputDecision> DecideOverwrites(std::vector<SPlannedFile>& aJobs, EOverwrite eOverwrite,
                                               const FAskOverwrite& ask)
 {
     std::vector<SOutputDecision> aDecisions(aJobs.size());

@@ -5,18 +5,58 @@
 // as it is with -n or a no, and refused when there is no terminal to ask on.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/EncodeJob.h"
-#include "cli/EncodeOptions.h"
+#include "output/SafeOutput.h"
+#include "tags/TagSet.h"
+
+// "-" as an input reads standard input; "-o -" writes standard output.
+inline constexpr const char* k_pszStandardStream = "-";
+
+// What to do with an output file that exists already.
+enum class EOverwrite
+{
+    ask,     // ask on a terminal; refuse without one
+    always,  // -y: replace it
+    never,   // -n: leave it and skip its input
+};
+
+// What the plan is asked: the inputs, and where their MP3s go.
+struct SOutputRequest
+{
+    std::vector<std::string> aInputs;
+    std::optional<std::string> sOutput;
+    // -r: folders as inputs, their audio files mirrored under -o DIR.
+    bool bRecursive = false;
+    // Each input's place under its folder given with -r (parallel to aInputs).
+    std::vector<std::filesystem::path> aRelativeDirs;
+    // The file each input is read from where that is not its own name: the
+    // temporary copy of a named pipe (parallel to aInputs; empty for others).
+    std::vector<std::filesystem::path> aReadFrom;
+    // --name: the output's name from tag fields, "{track:02} {title}".
+    std::optional<std::string> sNamePattern;
+};
+
+// One input and where its MP3 goes, as planned before anything is written.
+struct SPlannedFile
+{
+    std::string sInputName;       // as the user wrote it, for messages
+    std::filesystem::path input;  // empty for standard input until it is spooled
+    bool bStandardInput = false;
+    SOutputPlan output;
+    bool bMakeFolder = false;  // the output's folder, in a mirrored tree, is made first
+};
 
 // Where each input goes: -o names the file for one input ("-" standard
 // output), or an existing folder; without -o the output sits beside the
-// input. False with a one-line reason that stops the whole run.
-bool PlanOutputs(const SEncodeOptions& options, std::vector<SEncodeJob>& aJobs, std::string& sError);
+// input. Names from --name take the tags given on the command line over the
+// input's own. False with a one-line reason that stops the whole run.
+bool PlanOutputs(const SOutputRequest& request, const STagSet& givenTags, std::vector<SPlannedFile>& aPlanned,
+                 std::string& sError);
 
 // What becomes of one planned output once the user's wishes are known.
 struct SOutputDecision
@@ -35,9 +75,9 @@ struct SOutputDecision
 // for no, nothing when there is no terminal to ask on.
 using FAskOverwrite = std::function<std::optional<bool>(const std::string& sName)>;
 
-// Decides for each job whether its output may be written, asking once per
-// existing file where eOverwrite says so; sets the jobs' consent to replace.
-std::vector<SOutputDecision> DecideOverwrites(std::vector<SEncodeJob>& aJobs, EOverwrite eOverwrite,
+// Decides for each planned file whether its output may be written, asking
+// once per existing file where eOverwrite says so; sets the consent to replace.
+std::vector<SOutputDecision> DecideOverwrites(std::vector<SPlannedFile>& aPlanned, EOverwrite eOverwrite,
                                               const FAskOverwrite& ask);
 
 // Asks on the terminal: the question on stderr, the answer from standard

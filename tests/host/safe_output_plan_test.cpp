@@ -7,8 +7,9 @@
 #include <fstream>
 #include <random>
 
-#include "platform/Platform.h"
+#include "cli/EncodeOptions.h"
 #include "output/SafeOutputPlan.h"
+#include "platform/Platform.h"
 
 namespace
 {
@@ -29,12 +30,13 @@ struct SafeOutputPlanTest : ::testing::Test
 
     std::string P(const std::string& sName) const { return Utf8FromPath(dir / PathFromUtf8(sName)); }
 
-    bool Plan(std::vector<std::string> args, std::vector<SEncodeJob>& aJobs, std::string& sError) const
+    // The plan for a command line of the encode command.
+    bool Plan(std::vector<std::string> args, std::vector<SPlannedFile>& aJobs, std::string& sError) const
     {
         SEncodeOptions options;
         std::string sParseError;
         EXPECT_TRUE(ParseEncodeOptions(args, options, sParseError)) << sParseError;
-        return PlanOutputs(options, aJobs, sError);
+        return PlanOutputs(options, options.tags.given, aJobs, sError);
     }
 
     fs::path dir;
@@ -67,7 +69,7 @@ TEST_F(SafeOutputPlanTest, OutputsThatWouldDestroyAnInputOrEachOtherStopTheRun)
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        std::vector<SEncodeJob> aJobs;
+        std::vector<SPlannedFile> aJobs;
         std::string sError;
         EXPECT_FALSE(Plan(c.args, aJobs, sError));
         EXPECT_NE(sError.find(c.sFragment), std::string::npos) << sError;
@@ -77,7 +79,7 @@ TEST_F(SafeOutputPlanTest, OutputsThatWouldDestroyAnInputOrEachOtherStopTheRun)
 
 TEST_F(SafeOutputPlanTest, OutputsAreFilesStreamsOrStandardOutput)
 {
-    std::vector<SEncodeJob> aJobs;
+    std::vector<SPlannedFile> aJobs;
     std::string sError;
     ASSERT_TRUE(Plan({P("a.wav"), P("b.wav"), "-o", P("sub")}, aJobs, sError)) << sError;
     ASSERT_EQ(aJobs.size(), 2u);
@@ -114,7 +116,7 @@ TEST_F(SafeOutputPlanTest, LinksToAnInputAreTheInput)
          })
     {
         SCOPED_TRACE(args.back());
-        std::vector<SEncodeJob> aJobs;
+        std::vector<SPlannedFile> aJobs;
         std::string sError;
         EXPECT_FALSE(Plan(args, aJobs, sError));
         EXPECT_NE(sError.find("would overwrite the input itself"), std::string::npos) << sError;
@@ -122,7 +124,7 @@ TEST_F(SafeOutputPlanTest, LinksToAnInputAreTheInput)
     // A link to a file that is no input: the rename replaces what it points at.
     std::ofstream(dir / "old.mp3") << "old";
     fs::create_symlink(dir / "old.mp3", dir / "old-link.mp3");
-    std::vector<SEncodeJob> aJobs;
+    std::vector<SPlannedFile> aJobs;
     std::string sError;
     ASSERT_TRUE(Plan({P("b.wav"), "-o", P("old-link.mp3")}, aJobs, sError)) << sError;
     EXPECT_EQ(aJobs[0].output.path, fs::canonical(dir / "old.mp3"));
@@ -152,7 +154,7 @@ TEST_F(SafeOutputPlanTest, ExistingFilesAreReplacedOnlyWithConsent)
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        std::vector<SEncodeJob> aJobs;
+        std::vector<SPlannedFile> aJobs;
         std::string sError;
         // One output that exists, one that does not.
         ASSERT_TRUE(Plan({P("a.wav"), P("b.wav"), "-o", P("")}, aJobs, sError)) << sError;
@@ -180,7 +182,7 @@ TEST_F(SafeOutputPlanTest, ReadOnlyFileIsNotReplacedEvenWithConsent)
 {
     std::ofstream(dir / "a.mp3") << "old";
     fs::permissions(dir / "a.mp3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    std::vector<SEncodeJob> aJobs;
+    std::vector<SPlannedFile> aJobs;
     std::string sError;
     ASSERT_TRUE(Plan({P("a.wav")}, aJobs, sError)) << sError;
     const std::vector<SOutputDecision> aDecisions =
