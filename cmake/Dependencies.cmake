@@ -47,9 +47,11 @@ if(WX_WINDOWS)
       # The include folder of an imported target must exist when configuring,
       # before the build step fills it.
       file(MAKE_DIRECTORY ${prefix}/include)
+      # Make, unlike Ninja, does not make the folder of a command's output.
       set(stamp ${CMAKE_BINARY_DIR}/cross-build/${name}.stamp)
       add_custom_command(OUTPUT ${stamp}
         BYPRODUCTS ${files}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/cross-build
         COMMAND ${script} ${prefix} ${arg_ARGS}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${script} ${CMAKE_SOURCE_DIR}/tools/fetch-debian-source.sh ${arg_DEPENDS}

@@ -9,6 +9,7 @@ shows through). Width and height must be multiples of 8 and at most 256.
 usage: cursorgen.py PICTURE OUTPUT.cur
 """
 
+import os
 import struct
 import sys
 
@@ -78,6 +79,9 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     rows, hotspot = read_picture(sys.argv[1])
+    # The build runs this before anything else writes into the output's
+    # folder, and only some generators make that folder first.
+    os.makedirs(os.path.dirname(os.path.abspath(sys.argv[2])), exist_ok=True)
     with open(sys.argv[2], "wb") as out:
         out.write(cursor_file(rows, hotspot))
 

@@ -32,6 +32,9 @@ packages=(
     # the terminal front end of the reference host, and the terminal its
     # tests run it on
     libncurses-dev tmux
+    # the release's checks: the Debian package's linter, the Windows
+    # archives' unpacker
+    lintian unzip
 )
 
 # The pictures of the dialogs in every language (tools/dialog-pictures.sh):

@@ -536,7 +536,7 @@ TEST_F(HostEncodeTest, HelpVersionQuietAndVerboseSayWhatTheyShould)
         std::string sInErr;  // a part of stderr; empty: stderr stays empty
     };
     const SCase aCases[] = {
-        {R"("$WX_HOST" --version)", "di3vud-host 1.0.0", ""},
+        {R"("$WX_HOST" --version)", "di3vud-host " WX_PROJECT_VERSION "\n", ""},
         {R"("$WX_HOST" --help)", "encode", ""},
         {R"("$WX_HOST" encode --help)", "--id3v2-version", ""},
         {R"("$WX_HOST" settings --help)", "--module", ""},
