@@ -71,15 +71,42 @@ bool IsReadOnly(const fs::path& path)
 }
 
 // The path as shown to the user: without "." steps and doubled separators
-// ("./a.mp3", "out//./b.mp3"). ".." stays: past a symbolic link it is not
-// the folder that the path before it names.
+// ("./a.mp3", "out//./b.mp3"), each separator as the user wrote it. ".."
+// stays: past a symbolic link it is not the folder that the path before it
+// names.
 fs::path ShownPath(const fs::path& path)
 {
-    fs::path shown;
-    for (const fs::path& part : path)
-        if (part != ".")
-            shown /= part;
-    return shown.empty() ? path : shown;
+    const std::string s = Utf8FromPath(path);
+#ifdef _WIN32
+    const auto IsSeparator = [](char c) { return c == '/' || c == '\\'; };
+#else
+    const auto IsSeparator = [](char c) { return c == '/'; };
+#endif
+    std::string sShown;
+    size_t i = 0;
+    // The root as written: "/", or the two backslashes before a server's name.
+    while (i < s.size() && IsSeparator(s[i]))
+        sShown += s[i++];
+    const size_t nRoot = sShown.size();
+    while (i < s.size())
+    {
+        size_t iEnd = i;
+        while (iEnd < s.size() && !IsSeparator(s[iEnd]))
+            ++iEnd;
+        size_t iNext = iEnd;
+        while (iNext < s.size() && IsSeparator(s[iNext]))
+            ++iNext;
+        if (s.compare(i, iEnd - i, ".") != 0)
+        {
+            sShown.append(s, i, iEnd - i);
+            if (iEnd < s.size())
+                sShown += s[iEnd];
+        }
+        i = iNext;
+    }
+    if (sShown.size() > nRoot && IsSeparator(sShown.back()) && !IsSeparator(s.back()))
+        sShown.pop_back();
+    return sShown.empty() ? path : PathFromUtf8(sShown);
 }
 
 // The output's file name: the input's name with .mp3, or the --name pattern

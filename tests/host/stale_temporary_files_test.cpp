@@ -58,9 +58,15 @@ TEST(StaleTemporaryFilesTest, ADayOldOnesGoFresherOnesAreNamedTheRestIsLeftAlone
     // own) and a folder. Neither they nor what the link leads to are touched.
     std::ofstream(dir / "sub" / "target.mp3") << "a user's file";
     fs::last_write_time(dir / "sub" / "target.mp3", old);
-    fs::create_symlink(dir / "sub" / "target.mp3", dir / ".link.mp3.Ab12yZ.part");
+    // Windows makes links only for those allowed to (and Wine not at all).
+    std::error_code ec;
+    fs::create_symlink(dir / "sub" / "target.mp3", dir / ".link.mp3.Ab12yZ.part", ec);
+    const bool bLinked = !ec;
+#ifndef _WIN32
+    ASSERT_TRUE(bLinked) << ec.message();
+#endif
     fs::create_directory(dir / ".folder.mp3.Ab12yZ.part");
-    fs::last_write_time(dir / ".folder.mp3.Ab12yZ.part", old);
+    fs::last_write_time(dir / ".folder.mp3.Ab12yZ.part", old, ec);  // a folder's time may not be set on Windows
     // Below the folder nothing is looked at.
     std::ofstream(dir / "sub" / ".deep.mp3.Ab12yZ.part") << "bytes";
     fs::last_write_time(dir / "sub" / ".deep.mp3.Ab12yZ.part", old);
@@ -77,7 +83,7 @@ TEST(StaleTemporaryFilesTest, ADayOldOnesGoFresherOnesAreNamedTheRestIsLeftAlone
         EXPECT_EQ(std::count(tidied.aLeft.begin(), tidied.aLeft.end(), path), sExpected == "named" ? 1 : 0);
     }
     EXPECT_EQ(tidied.aRemoved.size() + tidied.aLeft.size(), 4u);
-    EXPECT_TRUE(fs::is_symlink(dir / ".link.mp3.Ab12yZ.part"));
+    EXPECT_EQ(fs::is_symlink(dir / ".link.mp3.Ab12yZ.part"), bLinked);
     EXPECT_TRUE(fs::exists(dir / "sub" / "target.mp3"));
     EXPECT_TRUE(fs::is_directory(dir / ".folder.mp3.Ab12yZ.part"));
     EXPECT_TRUE(fs::exists(dir / "sub" / ".deep.mp3.Ab12yZ.part"));
