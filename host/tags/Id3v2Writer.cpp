@@ -94,6 +94,29 @@ void UseUnicode(TagLib::ID3v2::Tag& tag)
     }
 }
 
+// ID3v2.3 has no list of values in a text frame: its several values go
+// into one text, joined by '/' as v2.3 writers do.
+void JoinValuesForId3v23(TagLib::ID3v2::Tag& tag)
+{
+    for (TagLib::ID3v2::Frame* pFrame : tag.frameList())
+    {
+        // A TXXX frame's first field is its description; the people lists
+        // (TIPL, TMCL, IPLS in v2.3) are pairs of fields.
+        const TagLib::ByteVector id = pFrame->frameID();
+        if (id == "TIPL" || id == "TMCL")
+            continue;
+        auto* pText = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(pFrame);
+        if (pText == nullptr)
+            continue;
+        TagLib::StringList values = pText->fieldList();
+        const bool bUser = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(pFrame) != nullptr;
+        if (bUser && !values.isEmpty())
+            values.erase(values.begin());
+        if (values.size() > 1)
+            pText->setText(values.toString("/"));
+    }
+}
+
 void AddPicture(TagLib::ID3v2::Tag& tag, const SPicture& picture)
 {
     auto* pFrame = new TagLib::ID3v2::AttachedPictureFrame;
@@ -193,6 +216,8 @@ std::vector<char> RenderId3v2Tag(const STagSet& tags, int iVersion, uint64_t nMa
     for (const auto& [key, values] : notTaken)
         aWarnings.push_back("the tag " + key.to8Bit(true) + " cannot be written into ID3v2; left out");
     UseUnicode(tag);
+    if (eVersion == TagLib::ID3v2::v3)
+        JoinValuesForId3v23(tag);
     const std::vector<bool> abFits =
         PicturesThatFit(tags.aPictures, tag.render(eVersion).size(), nMaxPictureBytes, aWarnings);
     for (size_t i = 0; i < tags.aPictures.size(); ++i)
