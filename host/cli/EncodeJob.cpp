@@ -95,8 +95,14 @@ bool CFileEncoder::OpenInput()
     std::string sReason;
     if (!m_input.Open(m_job.input, sReason))
         return Fail(sReason, k_iExitInput);
-    return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input.Texts(), m_result.aNotes), m_tags,
-                               m_result.sError),
+    // Standard input and a named pipe, read from a copy, have no folder of
+    // their own to hold a cover.
+    const bool bReadFromItsName = !m_job.bStandardInput && PathFromUtf8(m_job.sInputName) == m_job.input;
+    const fs::path folder = !bReadFromItsName               ? fs::path()
+                            : m_job.input.has_parent_path() ? m_job.input.parent_path()
+                                                            : fs::path(".");
+    return Failed(TagsForTrack(*m_job.pTags, ReadInputTags(m_job.input, m_input.Texts(), m_result.aNotes), folder,
+                               m_tags, m_result.aWarnings, m_result.sError),
                   k_iExitInput);
 }
 
@@ -272,7 +278,8 @@ bool CFileEncoder::Tag()
 {
     const fs::path& path = m_output.TemporaryPath();
     const STagOptions& options = *m_job.pTags;
-    if (const std::optional<SId3v1Block> block = ReadId3v1Block(path))
+    // Without the ID3v1 block (--no-id3v1) nothing of it is lost.
+    if (const std::optional<SId3v1Block> block = ReadId3v1Block(path); block && !options.bNoId3v1)
     {
         for (std::string& sLoss : Id3v1Losses(Id3v1TextsOf(m_tags), *block, !options.bId3v1Only))
             m_result.aWarnings.push_back(std::move(sLoss));
@@ -285,6 +292,7 @@ bool CFileEncoder::Tag()
             {m_tags.iTrackTotal.has_value(), "track total"},
             {m_tags.iDisc.has_value() || m_tags.iDiscTotal.has_value(), "disc"},
             {!m_tags.aPictures.empty(), "pictures"},
+            {!PropertiesBeyondFields(m_tags.properties).empty(), "other tags"},
         };
         for (const auto& [bHave, pszField] : aNotInId3v1)
             if (bHave)
@@ -299,7 +307,7 @@ bool CFileEncoder::Tag()
         // the module's file is left as it is until that one is complete.
         const std::vector<char> abTag =
             RenderId3v2Tag(m_tags, options.iId3v2Version, options.nMaxPictureBytes, m_result.aWarnings, nPictures);
-        if (!m_output.PutInFront(abTag, m_result.sError))
+        if (!m_output.PutInFront(abTag, options.bNoId3v1, m_result.sError))
         {
             if (StopRequested())
             {
@@ -311,7 +319,8 @@ bool CFileEncoder::Tag()
     }
     m_result.sTagsWritten = options.bId3v1Only ? "ID3v1.1 block only"
                                                : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
-                                                     std::to_string(nPictures) + " picture(s) and ID3v1.1 block";
+                                                     std::to_string(nPictures) + " picture(s) and " +
+                                                     (options.bNoId3v1 ? "no ID3v1 block" : "ID3v1.1 block");
     m_result.file = ReadMp3Facts(path);
     return true;
 }

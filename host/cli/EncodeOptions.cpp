@@ -178,7 +178,7 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->group(sOutputs)
         ->disable_flag_override();
 
-    const std::string sTags = "Tags (default: the input's own, with its pictures)";
+    const std::string sTags = "Tags (default: every tag of the input, with its pictures)";
     AddText(command, "--title", "title", tags.sTitle)->type_name("TEXT")->group(sTags);
     AddText(command, "--artist", "artist", tags.sArtist)->type_name("TEXT")->group(sTags);
     AddText(command, "--album", "album", tags.sAlbum)->type_name("TEXT")->group(sTags);
@@ -206,15 +206,21 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                NumberAndTotal(tags.iDisc, tags.iDiscTotal, 999))
         ->type_name("N[/TOTAL]")
         ->group(sTags);
-    AddChecked(command, "--cover", "a JPEG or PNG image as the front cover, in place of the input's pictures",
-               [&options](const std::string& sValue) -> std::string {
-                   if (sValue.empty())
-                       return "an image file";
-                   options.tags.cover = PathFromUtf8(sValue);
-                   return {};
-               })
-        ->type_name("FILE")
-        ->group(sTags);
+    auto* pCover = AddChecked(command, "--cover",
+                              "a JPEG or PNG image as the front cover of every file, in place of the input's pictures "
+                              "(default: the input's own, else cover, folder or front .jpg/.png in the input's folder)",
+                              [&options](const std::string& sValue) -> std::string {
+                                  if (sValue.empty())
+                                      return "an image file";
+                                  options.tags.cover = PathFromUtf8(sValue);
+                                  return {};
+                              })
+                       ->type_name("FILE")
+                       ->group(sTags);
+    command.add_flag("--no-cover", options.tags.bNoCover, "no pictures: neither the input's nor a folder's")
+        ->group(sTags)
+        ->disable_flag_override()
+        ->excludes(pCover);
     AddChecked(command, "--id3v2-version",
                "the ID3v2 tag in front: 4 (default) or 3 for older players, car stereos and Windows Explorer",
                [&options](const std::string& sValue) -> std::string {
@@ -238,11 +244,19 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                })
         ->type_name("MB")
         ->group(sTags);
+    auto* pId3v1Only =
+        command
+            .add_flag("--id3v1-only", options.tags.bId3v1Only,
+                      "no ID3v2 tag: only the module's ID3v1.1 block (a warning names each text it cuts or changes)")
+            ->group(sTags)
+            ->disable_flag_override();
     command
-        .add_flag("--id3v1-only", options.tags.bId3v1Only,
-                  "no ID3v2 tag: only the module's ID3v1.1 block (a warning names each text it cuts or changes)")
+        .add_flag("--no-id3v1", options.tags.bNoId3v1,
+                  "leave out the module's ID3v1.1 block at the end (for players that show its cut texts); the "
+                  "ID3v2 tag holds every tag")
         ->group(sTags)
-        ->disable_flag_override();
+        ->disable_flag_override()
+        ->excludes(pId3v1Only);
 
     const std::string sSettings = "Settings for this run";
     AddChecked(command, "--quality", "0 best and slowest ... 9 fastest", Range(settings.iQuality, 0, 9))

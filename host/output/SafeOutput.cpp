@@ -240,8 +240,35 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
     return true;
 }
 
-bool CSafeOutput::PutInFront(const std::vector<char>& abHead, std::string& sError)
+bool CSafeOutput::DropId3v1Block(std::string& sError)
 {
+    SFd file;
+    file.i = openat(m_iFolderFd, m_temporary.filename().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st = {};
+    if (file.i < 0 || fstat(file.i, &st) != 0)
+    {
+        sError = CannotTag("cannot read the encoded file: " + DescribeSystemError(errno));
+        return false;
+    }
+    std::array<char, 128> abBlock{};
+    if (st.st_size < 128 || pread(file.i, abBlock.data(), abBlock.size(), st.st_size - 128) != 128 ||
+        abBlock[0] != 'T' || abBlock[1] != 'A' || abBlock[2] != 'G')
+    {
+        sError = CannotTag("the encoded file does not end in an ID3v1 block");
+        return false;
+    }
+    if (ftruncate(file.i, st.st_size - 128) != 0)
+    {
+        sError = CannotTag(WriteFailureReason(errno));
+        return false;
+    }
+    return true;
+}
+
+bool CSafeOutput::PutInFront(const std::vector<char>& abHead, bool bDropId3v1, std::string& sError)
+{
+    if (bDropId3v1 && !DropId3v1Block(sError))
+        return false;
     if (m_plan.eKind == EOutputKind::stream)
     {
         m_abStreamHead = abHead;
@@ -586,8 +613,40 @@ bool CSafeOutput::Create(const SOutputPlan& plan, std::string& sError)
     return true;
 }
 
-bool CSafeOutput::PutInFront(const std::vector<char>& abHead, std::string& sError)
+bool CSafeOutput::DropId3v1Block(std::string& sError)
 {
+    SHandle file;
+    file.h = CreateFileW(m_temporary.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size{};
+    if (file.h == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.h, &size))
+    {
+        sError = CannotTag("cannot read the encoded file: " + DescribeSystemError(static_cast<int>(GetLastError())));
+        return false;
+    }
+    std::array<char, 128> abBlock{};
+    LARGE_INTEGER end{};
+    end.QuadPart = size.QuadPart - 128;
+    DWORD cbRead = 0;
+    if (size.QuadPart < 128 || !SetFilePointerEx(file.h, end, nullptr, FILE_BEGIN) ||
+        !ReadFile(file.h, abBlock.data(), static_cast<DWORD>(abBlock.size()), &cbRead, nullptr) || cbRead != 128 ||
+        abBlock[0] != 'T' || abBlock[1] != 'A' || abBlock[2] != 'G')
+    {
+        sError = CannotTag("the encoded file does not end in an ID3v1 block");
+        return false;
+    }
+    if (!SetFilePointerEx(file.h, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h))
+    {
+        sError = CannotTag(WriteFailureReason(static_cast<int>(GetLastError())));
+        return false;
+    }
+    return true;
+}
+
+bool CSafeOutput::PutInFront(const std::vector<char>& abHead, bool bDropId3v1, std::string& sError)
+{
+    if (bDropId3v1 && !DropId3v1Block(sError))
+        return false;
     if (m_plan.eKind == EOutputKind::stream)
     {
         m_abStreamHead = abHead;

@@ -65,8 +65,9 @@ public:
     // first one's place (which is removed). A stream gets abHead first when
     // it is published. False with a one-line reason ("the disk is full",
     // ...); the temporary files are then the module's alone, the output as it
-    // was.
-    bool PutInFront(const std::vector<char>& abHead, std::string& sError);
+    // was. With bDropId3v1 the module's file loses its last 128 bytes first,
+    // which must be its ID3v1 block ("TAG").
+    bool PutInFront(const std::vector<char>& abHead, bool bDropId3v1, std::string& sError);
 
     // After the module closed the file: renames it over the output, or copies
     // it into the stream. False with a reason (the output appeared meanwhile
@@ -87,6 +88,8 @@ public:
 private:
     bool PublishFile(std::string& sError);
     bool PublishStream(std::string& sError);
+    // Cuts the ID3v1 block off the end of the module's file.
+    bool DropId3v1Block(std::string& sError);
     // The message for a failed PutInFront.
     std::string CannotTag(const std::string& sReason) const;
 

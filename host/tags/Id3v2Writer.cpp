@@ -7,6 +7,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/unsynchronizedlyricsframe.h>
 
 namespace
 {
@@ -27,18 +28,50 @@ std::string NumberText(const std::optional<int>& iNumber, const std::optional<in
     return s;
 }
 
+// Keys that describe how the input was encoded, which is not how the MP3
+// is: the encoding program, and iTunes' gapless figures of another encoder.
+bool DescribesTheInputsEncoding(const std::string& sKey)
+{
+    return sKey == "ENCODER" || sKey == "ENCODING" || sKey == "ENCODERSETTINGS" || sKey == "COMMENT:ITUNSMPB";
+}
+
+// Every key of the input, through TagLib's mapping to ID3v2 frames (unknown
+// keys become TXXX frames); the fields over their keys, the track and disc
+// numbers with their totals as one text ("5/12").
 TagLib::PropertyMap PropertiesOf(const STagSet& tags)
 {
     TagLib::PropertyMap properties;
-    const std::pair<const char*, const std::optional<std::string>&> aTexts[] = {
-        {"TITLE", tags.sTitle},     {"ARTIST", tags.sArtist},
-        {"ALBUM", tags.sAlbum},     {"ALBUMARTIST", tags.sAlbumArtist},
-        {"DATE", tags.sDate},       {"GENRE", tags.sGenre},
-        {"COMMENT", tags.sComment},
+    for (const auto& [sKey, aValues] : PropertiesBeyondFields(tags.properties))
+    {
+        if (DescribesTheInputsEncoding(sKey))
+            continue;
+        TagLib::StringList values;
+        for (const std::string& sValue : aValues)
+            values.append(Utf8(sValue));
+        properties.insert(Utf8(sKey), values);
+    }
+    const std::pair<ETagField, const std::optional<std::string>&> aTexts[] = {
+        {ETagField::title, tags.sTitle},     {ETagField::artist, tags.sArtist},
+        {ETagField::album, tags.sAlbum},     {ETagField::albumArtist, tags.sAlbumArtist},
+        {ETagField::date, tags.sDate},       {ETagField::genre, tags.sGenre},
+        {ETagField::comment, tags.sComment},
     };
-    for (const auto& [pszKey, sText] : aTexts)
-        if (sText && !sText->empty())
-            properties.insert(pszKey, TagLib::StringList(Utf8(*sText)));
+    for (const auto& [eField, sText] : aTexts)
+    {
+        if (!sText || sText->empty())
+            continue;
+        // The input's values of the key, of which the field is the first; a
+        // field given in their place stands alone.
+        const std::string& sKey = KeysOfField(eField).front();
+        const auto it = tags.properties.find(sKey);
+        TagLib::StringList values;
+        if (it != tags.properties.end() && !it->second.empty() && it->second.front() == *sText)
+            for (const std::string& sValue : it->second)
+                values.append(Utf8(sValue));
+        else
+            values.append(Utf8(*sText));
+        properties.insert(Utf8(sKey), values);
+    }
     if ((tags.iTrack && *tags.iTrack > 0) || tags.iTrackTotal)
         properties.insert("TRACKNUMBER", TagLib::StringList(Utf8(NumberText(tags.iTrack, tags.iTrackTotal))));
     if ((tags.iDisc && *tags.iDisc > 0) || tags.iDiscTotal)
@@ -56,6 +89,31 @@ void UseUnicode(TagLib::ID3v2::Tag& tag)
             pText->setTextEncoding(TagLib::String::UTF8);
         else if (auto* pComment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(pFrame))
             pComment->setTextEncoding(TagLib::String::UTF8);
+        else if (auto* pLyrics = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(pFrame))
+            pLyrics->setTextEncoding(TagLib::String::UTF8);
+    }
+}
+
+// ID3v2.3 has no list of values in a text frame: its several values go
+// into one text, joined by '/' as v2.3 writers do.
+void JoinValuesForId3v23(TagLib::ID3v2::Tag& tag)
+{
+    for (TagLib::ID3v2::Frame* pFrame : tag.frameList())
+    {
+        // A TXXX frame's first field is its description; the people lists
+        // (TIPL, TMCL, IPLS in v2.3) are pairs of fields.
+        const TagLib::ByteVector id = pFrame->frameID();
+        if (id == "TIPL" || id == "TMCL")
+            continue;
+        auto* pText = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(pFrame);
+        if (pText == nullptr)
+            continue;
+        TagLib::StringList values = pText->fieldList();
+        const bool bUser = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(pFrame) != nullptr;
+        if (bUser && !values.isEmpty())
+            values.erase(values.begin());
+        if (values.size() > 1)
+            pText->setText(values.toString("/"));
     }
 }
 
@@ -100,6 +158,12 @@ std::string MegabytesText(uint64_t nBytes)
 
 }  // namespace
 
+std::string PictureOverLimitWarning(const std::string& sPicture, uint64_t nBytes, uint64_t nMaxPictureBytes)
+{
+    return sPicture + " (" + GroupedNumber(nBytes) + " bytes) is over the limit of " + MegabytesText(nMaxPictureBytes) +
+           " for pictures; left out (--max-picture-size sets the limit)";
+}
+
 std::string PictureMimeType(const std::vector<uint8_t>& aData)
 {
     static constexpr uint8_t k_abPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -125,8 +189,7 @@ std::vector<bool> PicturesThatFit(const std::vector<SPicture>& aPictures, uint64
         const std::string sWhat = PictureName(picture) + " (" + GroupedNumber(nData) + " bytes)";
         if (nData > nMaxPictureBytes)
         {
-            aWarnings.push_back(sWhat + " is over the limit of " + MegabytesText(nMaxPictureBytes) +
-                                " for pictures; left out (--max-picture-size sets the limit)");
+            aWarnings.push_back(PictureOverLimitWarning(PictureName(picture), nData, nMaxPictureBytes));
             abFits.push_back(false);
         }
         else if (nTag + nFrame > 10 + k_nMaxId3v2TagBody)
@@ -149,8 +212,12 @@ std::vector<char> RenderId3v2Tag(const STagSet& tags, int iVersion, uint64_t nMa
     nPictures = 0;
     const TagLib::ID3v2::Version eVersion = iVersion == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
     TagLib::ID3v2::Tag tag;
-    tag.setProperties(PropertiesOf(tags));
+    const TagLib::PropertyMap notTaken = tag.setProperties(PropertiesOf(tags));
+    for (const auto& [key, values] : notTaken)
+        aWarnings.push_back("the tag " + key.to8Bit(true) + " cannot be written into ID3v2; left out");
     UseUnicode(tag);
+    if (eVersion == TagLib::ID3v2::v3)
+        JoinValuesForId3v23(tag);
     const std::vector<bool> abFits =
         PicturesThatFit(tags.aPictures, tag.render(eVersion).size(), nMaxPictureBytes, aWarnings);
     for (size_t i = 0; i < tags.aPictures.size(); ++i)

@@ -28,6 +28,10 @@ std::vector<bool> PicturesThatFit(const std::vector<SPicture>& aPictures, uint64
 std::vector<char> RenderId3v2Tag(const STagSet& tags, int iVersion, uint64_t nMaxPictureBytes,
                                  std::vector<std::string>& aWarnings, size_t& nPictures);
 
+// The warning for a picture of nBytes over the limit: "the cover 'a.jpg'
+// (17,000,000 bytes) is over the limit of 16 MB for pictures; left out ...".
+std::string PictureOverLimitWarning(const std::string& sPicture, uint64_t nBytes, uint64_t nMaxPictureBytes);
+
 // The picture's MIME type from its first bytes ("image/jpeg", "image/png");
 // empty for anything else.
 std::string PictureMimeType(const std::vector<uint8_t>& aData);

@@ -14,10 +14,17 @@ struct STagOptions
     // of 0 ... 9999 or a date that begins with one; the track number is the
     // one a player shows, 1 ... 255, or 0 for none.
     STagSet given;
-    // A JPEG or PNG image for the front cover, in place of the input's pictures.
+    // A JPEG or PNG image for the front cover, in place of the input's
+    // pictures. Without it the input's own pictures go in, else the cover
+    // beside the input (cover.jpg, folder.jpg, front.jpg, ...).
     std::filesystem::path cover;
+    // No pictures at all.
+    bool bNoCover = false;
     // Leaves the module's file as it is: no ID3v2 tag, only its ID3v1.1 block.
     bool bId3v1Only = false;
+    // Leaves out the module's ID3v1.1 block at the file's end (the ID3v2 tag
+    // holds everything).
+    bool bNoId3v1 = false;
     int iId3v2Version = 4;  // or 3
     // Pictures of more bytes are left out of the ID3v2 tag, with a warning.
     uint64_t nMaxPictureBytes = uint64_t{16} << 20;

@@ -8,6 +8,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tfilestream.h>
@@ -15,6 +16,9 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
+
+#include "tags/RawComments.h"
+#include "platform/Text.h"
 
 namespace
 {
@@ -57,7 +61,85 @@ STagSet TagsOfProperties(const TagLib::PropertyMap& properties)
         tags.sComment = First(properties, "DESCRIPTION");
     TakeNumberAndTotal(properties, "TRACKNUMBER", {"TRACKTOTAL", "TOTALTRACKS"}, tags.iTrack, tags.iTrackTotal);
     TakeNumberAndTotal(properties, "DISCNUMBER", {"DISCTOTAL", "TOTALDISCS"}, tags.iDisc, tags.iDiscTotal);
+    for (const auto& [key, values] : properties)
+    {
+        std::vector<std::string>& aValues = tags.properties[key.to8Bit(true)];
+        for (const TagLib::String& value : values)
+            if (!value.isEmpty())
+                aValues.push_back(value.to8Bit(true));
+        if (aValues.empty())
+            tags.properties.erase(key.to8Bit(true));
+    }
     return tags;
+}
+
+// The INFO chunk's fields under the keys of the other formats; a field of
+// another name keeps its own. ISFT names the program that wrote the input,
+// which the MP3 does not come from.
+const char* KeyOfInfoField(const std::string& sId)
+{
+    static const std::pair<const char*, const char*> k_aKeys[] = {
+        {"INAM", "TITLE"},     {"IART", "ARTIST"},   {"IPRD", "ALBUM"},       {"ICMT", "COMMENT"},
+        {"IGNR", "GENRE"},     {"ICRD", "DATE"},     {"IPRT", "TRACKNUMBER"}, {"ITRK", "TRACKNUMBER"},
+        {"ICOP", "COPYRIGHT"}, {"ILNG", "LANGUAGE"}, {"ITCH", "ENCODEDBY"},   {"IMUS", "COMPOSER"},
+        {"IWRI", "LYRICIST"},  {"IBPM", "BPM"},      {"ISRC", "SOURCE"},      {"ISFT", nullptr},
+    };
+    for (const auto& [pszId, pszKey] : k_aKeys)
+        if (sId == pszId)
+            return pszKey;
+    return sId.c_str();
+}
+
+// A WAV file's ID3v2 chunk and its INFO chunk: TagLib gives the first that
+// has anything; the INFO fields that the ID3v2 chunk lacks are added, the
+// track as it stands ("5/12", where TagLib reads only its number).
+void AddInfoFields(TagLib::RIFF::WAV::File& file, TagLib::PropertyMap& properties)
+{
+    if (!file.hasInfoTag())
+        return;
+    if (!file.hasID3v2Tag() || file.ID3v2Tag()->isEmpty())
+        properties.clear();
+    for (const auto& [id, text] : file.InfoTag()->fieldListMap())
+    {
+        const std::string sId(id.data(), id.size());
+        const char* pszKey = KeyOfInfoField(sId);
+        if (pszKey != nullptr && !text.isEmpty() && !properties.contains(pszKey))
+            properties.insert(pszKey, TagLib::StringList(text));
+    }
+}
+
+// TagLib leaves out a Vorbis comment (FLAC, Ogg) whose value is not valid
+// UTF-8, and the whole key when it has no other value: every key with such a
+// value gets all its values again from the comment's bytes, those that are no
+// UTF-8 read as Latin-1, each such key with a note.
+void TakeLatin1Comments(TagLib::File& file, TagLib::PropertyMap& properties, std::vector<std::string>& aNotes)
+{
+    std::map<std::string, std::vector<std::string>> valuesOfKey;
+    for (auto& [sKey, sValue] : RawVorbisComments(file))
+        valuesOfKey[sKey].push_back(std::move(sValue));
+    for (const auto& [sKey, aValues] : valuesOfKey)
+    {
+        if (sKey == "METADATA_BLOCK_PICTURE" || sKey == "COVERART" ||
+            std::all_of(aValues.begin(), aValues.end(), IsValidUtf8))
+            continue;
+        TagLib::StringList values;
+        for (const std::string& sValue : aValues)
+            if (!sValue.empty())
+                values.append(TagLib::String(Utf8FromUnknown(sValue), TagLib::String::UTF8));
+        properties.replace(sKey, values);
+        aNotes.push_back(sKey + " is not valid UTF-8; read as Latin-1");
+    }
+}
+
+// Every key of the file's tags as TagLib reads them, with what it cannot read.
+TagLib::PropertyMap PropertiesOf(TagLib::File& file, std::vector<std::string>& aNotes)
+{
+    TagLib::PropertyMap properties = file.properties();
+    if (auto* pWav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file))
+        AddInfoFields(*pWav, properties);
+    TakeLatin1Comments(file, properties, aNotes);
+    properties.removeEmpty();
+    return properties;
 }
 
 std::vector<uint8_t> Bytes(const TagLib::ByteVector& v)
@@ -180,7 +262,7 @@ STagSet ReadInputTags(const std::filesystem::path& path, const TDecoderTexts& de
     TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return TagsOfDecoderTexts(decoderTexts);
-    TagLib::PropertyMap properties = file.file()->properties();
+    TagLib::PropertyMap properties = PropertiesOf(*file.file(), aNotes);
     TakeTextsTagLibCannotRead(decoderTexts, properties, aNotes);
     STagSet tags = TagsOfProperties(properties);
     tags.aPictures = PicturesOf(file.file());
@@ -193,5 +275,6 @@ STagSet ReadFileTags(const std::filesystem::path& path)
     TagLib::FileRef file(&stream, false);
     if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
         return {};
-    return TagsOfProperties(file.file()->properties());
+    std::vector<std::string> aNotes;
+    return TagsOfProperties(PropertiesOf(*file.file(), aNotes));
 }

@@ -25,23 +25,54 @@ void SkipBlanks(const std::string& s, size_t& i)
 
 }  // namespace
 
+const std::vector<std::string>& KeysOfField(ETagField eField)
+{
+    static const std::map<ETagField, std::vector<std::string>> k_keys = {
+        {ETagField::title, {"TITLE"}},
+        {ETagField::artist, {"ARTIST"}},
+        {ETagField::album, {"ALBUM"}},
+        {ETagField::albumArtist, {"ALBUMARTIST"}},
+        {ETagField::date, {"DATE"}},
+        {ETagField::genre, {"GENRE"}},
+        {ETagField::comment, {"COMMENT", "DESCRIPTION"}},
+        {ETagField::track, {"TRACKNUMBER", "TRACKTOTAL", "TOTALTRACKS"}},
+        {ETagField::disc, {"DISCNUMBER", "DISCTOTAL", "TOTALDISCS"}},
+    };
+    return k_keys.at(eField);
+}
+
+TTagProperties PropertiesBeyondFields(const TTagProperties& properties)
+{
+    TTagProperties beyond = properties;
+    for (int i = 0; i <= static_cast<int>(ETagField::disc); ++i)
+        for (const std::string& sKey : KeysOfField(static_cast<ETagField>(i)))
+            beyond.erase(sKey);
+    return beyond;
+}
+
 void STagSet::Override(const STagSet& other)
 {
-    const auto Take = [](auto& field, const auto& otherField) {
-        if (otherField)
-            field = otherField;
+    // A field given replaces the input's field and all the values of its keys.
+    const auto Take = [this](ETagField eField, auto& field, const auto& otherField) {
+        if (!otherField)
+            return;
+        field = otherField;
+        for (const std::string& sKey : KeysOfField(eField))
+            properties.erase(sKey);
     };
-    Take(sTitle, other.sTitle);
-    Take(sArtist, other.sArtist);
-    Take(sAlbum, other.sAlbum);
-    Take(sAlbumArtist, other.sAlbumArtist);
-    Take(sDate, other.sDate);
-    Take(sGenre, other.sGenre);
-    Take(sComment, other.sComment);
-    Take(iTrack, other.iTrack);
-    Take(iTrackTotal, other.iTrackTotal);
-    Take(iDisc, other.iDisc);
-    Take(iDiscTotal, other.iDiscTotal);
+    Take(ETagField::title, sTitle, other.sTitle);
+    Take(ETagField::artist, sArtist, other.sArtist);
+    Take(ETagField::album, sAlbum, other.sAlbum);
+    Take(ETagField::albumArtist, sAlbumArtist, other.sAlbumArtist);
+    Take(ETagField::date, sDate, other.sDate);
+    Take(ETagField::genre, sGenre, other.sGenre);
+    Take(ETagField::comment, sComment, other.sComment);
+    Take(ETagField::track, iTrack, other.iTrack);
+    Take(ETagField::track, iTrackTotal, other.iTrackTotal);
+    Take(ETagField::disc, iDisc, other.iDisc);
+    Take(ETagField::disc, iDiscTotal, other.iDiscTotal);
+    for (const auto& [sKey, aValues] : other.properties)
+        properties[sKey] = aValues;
     if (!other.aPictures.empty())
         aPictures = other.aPictures;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct SPicture
     // Where it comes from, for messages: "the cover 'a.jpg'", "picture 1 of the input".
     std::string sOrigin;
 };
+
+// Every key of a file's tags under TagLib's names ("TITLE", "COMPOSER",
+// "MUSICBRAINZ_TRACKID", "REPLAYGAIN_TRACK_GAIN", or a key of its own such as
+// "MOOD"), each with all its values in UTF-8, in order.
+using TTagProperties = std::map<std::string, std::vector<std::string>>;
 
 struct STagSet
 {
@@ -31,11 +37,36 @@ struct STagSet
     std::optional<int> iDisc;
     std::optional<int> iDiscTotal;
     std::vector<SPicture> aPictures;
+    // All the keys of the input's tags, the fields' own among them: a field
+    // read from the input is the first value of its key (the track number
+    // with its total from TRACKNUMBER, TRACKTOTAL, ...). The ID3v2 tag gets
+    // every key, the fields over their keys.
+    TTagProperties properties;
 
-    // Every field that other has replaces this one's; other's pictures
+    // Every field that other has replaces this one's, and with it every
+    // value of its keys; other's keys replace these; other's pictures
     // replace all of these when it has any.
     void Override(const STagSet& other);
 };
+
+// The keys of the input's tags that a field stands for, the first the one
+// it is written as: {"COMMENT", "DESCRIPTION"} for the comment,
+// {"TRACKNUMBER", "TRACKTOTAL", "TOTALTRACKS"} for the track and its total.
+enum class ETagField
+{
+    title,
+    artist,
+    album,
+    albumArtist,
+    date,
+    genre,
+    comment,
+    track,
+    disc,
+};
+const std::vector<std::string>& KeysOfField(ETagField eField);
+// The keys that no field stands for.
+TTagProperties PropertiesBeyondFields(const TTagProperties& properties);
 
 // The number and total of a tag such as "5", "5/12" or " 05 / 12 "; nothing
 // for a text that does not begin with a number.

@@ -4,17 +4,29 @@
 #include <iterator>
 #include <tuple>
 
+#include "tags/FolderCover.h"
 #include "tags/GenreSpelling.h"
 #include "tags/Id3v2Writer.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 
-bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError)
+bool TagsForTrack(const STagOptions& options, const STagSet& input, const std::filesystem::path& inputFolder,
+                  STagSet& tags, std::vector<std::string>& aWarnings, std::string& sError)
 {
     tags = input;
     tags.Override(options.given);
-    if (options.cover.empty())
+    if (options.bNoCover)
+    {
+        tags.aPictures.clear();
         return true;
+    }
+    if (options.cover.empty())
+    {
+        if (tags.aPictures.empty() && !inputFolder.empty() && !options.bId3v1Only)
+            if (std::optional<SPicture> cover = FolderCover(inputFolder, options.nMaxPictureBytes, aWarnings))
+                tags.aPictures = {std::move(*cover)};
+        return true;
+    }
     std::ifstream in(options.cover, std::ios::binary);
     if (!in)
     {

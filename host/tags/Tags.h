@@ -6,15 +6,20 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tags/Id3v1Check.h"
 #include "tags/TagOptions.h"
 #include "tags/TagSet.h"
 #include "module/Target.h"
 
-// The options' tags (and the --cover picture) over the input's own. False
-// with a reason when the cover cannot be read or is no JPEG or PNG image.
-bool TagsForTrack(const STagOptions& options, const STagSet& input, STagSet& tags, std::string& sError);
+// The options' tags over the input's own, and the pictures: the --cover
+// picture, else the input's own, else the cover in the input's folder
+// (inputFolder; empty for standard input, which has none), none with
+// --no-cover. False with a reason when the --cover file cannot be read or is
+// no JPEG or PNG image; a folder's cover passed over gets a warning.
+bool TagsForTrack(const STagOptions& options, const STagSet& input, const std::filesystem::path& inputFolder,
+                  STagSet& tags, std::vector<std::string>& aWarnings, std::string& sError);
 
 // The ID3v1 texts that the target gets from a tag set; a genre of the
 // ID3v1 list under another spelling goes to the module by its number.

@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
+#include "tags/FolderCover.h"
 #include "tags/GenreSpelling.h"
 #include "input/InputTree.h"
 #include "output/OutputName.h"
 #include "tags/Id3v1Check.h"
 #include "tags/Id3v2Writer.h"
+#include "tags/RawComments.h"
 #include "module/SettingsCheck.h"
 #include "tags/TagSet.h"
 #include "tags/Tags.h"
 
 namespace
 {
+
+namespace fs = std::filesystem;
 
 TEST(GenreSpellingTest, CommonSpellingsFindTheListsGenre)
 {
@@ -197,6 +204,115 @@ TEST(Id3v2WriterTest, PicturesOverTheLimitOrBeyondWhatTheTagHoldsAreLeftOut)
         EXPECT_EQ(PicturesThatFit(aPictures, 2000, c.nLimit, aWarnings), c.abKept);
         EXPECT_EQ(aWarnings, c.aWarnings);
     }
+}
+
+// A field given on the command line stands alone: the input's values of its
+// keys go (all the artists for --artist, the total's keys for --track); the
+// other keys stay.
+TEST(TagSetTest, AGivenFieldReplacesEveryValueOfItsKeys)
+{
+    STagSet input;
+    input.sArtist = "One";
+    input.iTrack = 3;
+    input.iTrackTotal = 12;
+    input.properties = {{"ARTIST", {"One", "Two"}}, {"TRACKNUMBER", {"3"}}, {"TRACKTOTAL", {"12"}},
+                        {"COMPOSER", {"C"}},        {"COMMENT", {"c"}},     {"DESCRIPTION", {"d"}}};
+    STagSet given;
+    given.sArtist = "Solo";
+    given.iTrack = 4;
+    given.sComment = "";
+    input.Override(given);
+    EXPECT_EQ(input.sArtist, "Solo");
+    EXPECT_EQ(input.iTrack, 4);
+    EXPECT_EQ(input.iTrackTotal, 12);  // the input's total, which --track 4 does not give
+    EXPECT_EQ(input.properties, (TTagProperties{{"COMPOSER", {"C"}}}));
+    EXPECT_TRUE(PropertiesBeyondFields(input.properties) == input.properties);
+    EXPECT_TRUE(PropertiesBeyondFields({{"TOTALDISCS", {"2"}}, {"ALBUMARTIST", {"A"}}}).empty());
+}
+
+std::string Le32(uint32_t n)
+{
+    return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                       static_cast<char>((n >> 16) & 0xFF), static_cast<char>(n >> 24)};
+}
+
+std::string CommentBlock(const std::vector<std::string>& aComments, uint32_t nCount)
+{
+    std::string s = Le32(6) + "vendor" + Le32(nCount);
+    for (const std::string& sComment : aComments)
+        s += Le32(static_cast<uint32_t>(sComment.size())) + sComment;
+    return s;
+}
+
+TEST(RawCommentsTest, TheBlocksCommentsWithTheirBytesAndNothingOfADamagedBlock)
+{
+    using TComments = std::vector<std::pair<std::string, std::string>>;
+    const std::string sGood = CommentBlock({"composer=Caf\xE9", "ARTIST=A", "ARTIST=B", "novalue", "=x"}, 5);
+    const struct
+    {
+        const char* pszName;
+        std::string sBlock;
+        TComments expected;
+    } aCases[] = {
+        {"keys in capitals, values as they are, order kept",
+         sGood,
+         {{"COMPOSER", "Caf\xE9"}, {"ARTIST", "A"}, {"ARTIST", "B"}}},
+        {"a count beyond the comments", CommentBlock({"A=1"}, 2), {}},
+        {"a comment cut short", sGood.substr(0, sGood.size() - 1), {}},
+        {"a vendor's length beyond the block", Le32(100) + "v", {}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(ParseVorbisCommentBlock(c.sBlock), c.expected) << c.pszName;
+}
+
+// The cover of an input's folder: the first name of cover, folder, front
+// (.jpg, .jpeg, .png) in any case that is an image of its size limit.
+TEST(FolderCoverTest, TheFirstCoverNameThatIsAnImage)
+{
+    const fs::path dir = fs::temp_directory_path() / ("di3vud_host_cover_" + std::to_string(std::random_device()()));
+    const std::string sJpeg = "\xFF\xD8\xFF\xE0 jpeg";
+    const std::string sPng = "\x89PNG\r\n\x1A\n png";
+    const struct
+    {
+        const char* pszName;
+        std::vector<std::pair<const char*, std::string>> aFiles;
+        uint64_t nLimit;
+        std::string sChosen;  // empty for none
+        size_t nWarnings;
+    } aCases[] = {
+        {"cover first", {{"front.jpg", sJpeg}, {"folder.jpg", sJpeg}, {"cover.png", sPng}}, 100, "cover.png", 0},
+        {"any case", {{"FOLDER.Jpeg", sJpeg}}, 100, "FOLDER.Jpeg", 0},
+        {"other names are no cover", {{"back.jpg", sJpeg}, {"cover.gif", sJpeg}, {"album.png", sPng}}, 100, "", 0},
+        {"not an image, then the next", {{"cover.jpg", "text"}, {"front.png", sPng}}, 100, "front.png", 1},
+        {"over the limit", {{"cover.jpg", sJpeg}}, 4, "", 1},
+        {"a folder of that name", {{"cover.jpg/", ""}, {"folder.png", sPng}}, 100, "folder.png", 0},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& [pszName, sData] : c.aFiles)
+        {
+            const std::string sName = pszName;
+            if (sName.back() == '/')
+                fs::create_directory(dir / sName.substr(0, sName.size() - 1));
+            else
+                std::ofstream(dir / sName, std::ios::binary) << sData;
+        }
+        std::vector<std::string> aWarnings;
+        const std::optional<SPicture> cover = FolderCover(dir, c.nLimit, aWarnings);
+        EXPECT_EQ(aWarnings.size(), c.nWarnings);
+        ASSERT_EQ(cover.has_value(), !c.sChosen.empty());
+        if (cover)
+        {
+            EXPECT_EQ(cover->sOrigin, "the cover '" + (dir / c.sChosen).string() + "'");
+            EXPECT_EQ(cover->iType, 3);
+            EXPECT_EQ(cover->sMimeType, c.sChosen.find(".png") != std::string::npos ? "image/png" : "image/jpeg");
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SettingsCheckTest, OutOfRangeStoredValuesNameWhatTheEncoderUsed)

@@ -45,7 +45,7 @@ protected:
                 s.iFormat = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
             ASSERT_TRUE(WriteSignal(Dir() / pszName, s, sError)) << sError;
         }
-        std::ofstream(Dir() / "music" / "Band" / "Album" / "cover.jpg") << "not audio";
+        std::ofstream(Dir() / "music" / "Band" / "Album" / "album.m3u") << "01.wav\n02.flac\n";
         std::ofstream(Dir() / "music" / "notes.txt") << "not audio";
     }
     fs::path Music() const { return Dir() / "music"; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
@@ -383,7 +384,8 @@ TEST_F(HostTagsTest, InputTagsOfEachFormatComeThroughWithTheirPictures)
          },
          {{"artist", "M\xC3\xB6we"}, {"picture", "png"}}},
     };
-    const fs::path cover = Dir() / "cover.png";
+    // Not named as a folder's cover: only the inputs' own pictures go in.
+    const fs::path cover = Dir() / "expected.png";
     std::ofstream(cover, std::ios::binary)
         .write(reinterpret_cast<const char*>(k_abPng.data()), static_cast<std::streamsize>(k_abPng.size()));
     for (const SInputTagCase& c : aCases)
@@ -482,6 +484,399 @@ TEST_F(HostTagsTest, Latin1TextsAreReadAsLatin1AndInputsAreOnlyRead)
         EXPECT_LE(read(iNotify, abEvents, sizeof abEvents), 0) << "the input was opened for writing";
         close(iNotify);
     }
+}
+
+// Every frame of the ID3v2 tag as mutagen reads it: "TPE1", "TXXX:MOOD",
+// "UFID:http://musicbrainz.org", "COMM", "USLT" with all the frame's values
+// (the descriptions of TXXX frames in capitals). ID3v1 is not looked at.
+using TFrames = std::map<std::string, std::vector<std::string>>;
+TFrames ReadFramesWithMutagen(const fs::path& path, std::string& sVersion, std::string& sError)
+{
+    static const char* const k_pszScript = R"(
+import sys, mutagen.id3
+tag = mutagen.id3.ID3(sys.argv[1], load_v1=False)
+print('version', '%d.%d' % tag.version[:2])
+for frame in tag.values():
+    if frame.FrameID == 'APIC':
+        continue
+    if frame.FrameID == 'UFID':
+        key, values = 'UFID:' + frame.owner, [frame.data.decode('utf-8')]
+    elif frame.FrameID == 'TXXX':
+        key, values = 'TXXX:' + frame.desc.upper(), frame.text
+    elif frame.FrameID == 'COMM':
+        key, values = 'COMM' + (':' + frame.desc if frame.desc else ''), frame.text
+    elif frame.FrameID == 'USLT':
+        key, values = 'USLT:' + frame.desc, [frame.text]
+    else:
+        key, values = frame.FrameID, [str(v) for v in frame.text]
+    print(key.encode('utf-8').hex(), ' '.join(str(v).encode('utf-8').hex() for v in values))
+)";
+    const SRun run = RunProgram({"/usr/bin/python3", "-c", k_pszScript, path.string()});
+    TFrames frames;
+    if (run.iExit != 0)
+    {
+        sError = run.sErr;
+        return frames;
+    }
+    const auto FromHex = [](const std::string& sHex) {
+        std::string s;
+        for (size_t i = 0; i + 1 < sHex.size(); i += 2)
+            s += static_cast<char>(std::stoi(sHex.substr(i, 2), nullptr, 16));
+        return s;
+    };
+    for (const std::string& sLine : Lines(run.sOut))
+    {
+        std::istringstream line(sLine);
+        std::string sKey;
+        line >> sKey;
+        if (sKey == "version")
+        {
+            line >> sVersion;
+            continue;
+        }
+        std::vector<std::string>& aValues = frames[FromHex(sKey)];
+        for (std::string sValue; line >> sValue;)
+            aValues.push_back(FromHex(sValue));
+    }
+    return frames;
+}
+
+// One second of a sine in a file that ffmpeg makes (INFO texts for a WAV
+// from the metadata given), then tagged by mutagen with the 25 keys below.
+bool MakeTaggedInput(const fs::path& path, const char* pszCodec, const std::vector<std::string>& aMetadata)
+{
+    std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=d=1", "-ac", "2"};
+    if (pszCodec != nullptr)
+        args.insert(args.end(), {"-c:a", pszCodec});
+    for (const std::string& s : aMetadata)
+        args.insert(args.end(), {"-metadata", s});
+    args.push_back(path.string());
+    if (RunProgram(args).iExit != 0)
+        return false;
+    static const char* const k_pszScript = R"(
+import sys, mutagen, mutagen.id3 as id3, mutagen.wave
+path, kind = sys.argv[1], sys.argv[2]
+keys = {'TITLE': ['Title'], 'ARTIST': ['Artist One', 'Artist Two'], 'ALBUM': ['Album'],
+        'ALBUMARTIST': ['Album Artist'], 'DATE': ['2024-05-01'], 'GENRE': ['Jazz'], 'COMMENT': ['Comment'],
+        'TRACKNUMBER': ['3'], 'TRACKTOTAL': ['12'], 'DISCNUMBER': ['1'], 'DISCTOTAL': ['2'],
+        'COMPOSER': ['Composer'], 'BPM': ['120'], 'ISRC': ['USX9P0000001'],
+        'MUSICBRAINZ_TRACKID': ['0f0e0d0c-0000-4000-8000-000000000001'],
+        'MUSICBRAINZ_ALBUMID': ['0f0e0d0c-0000-4000-8000-000000000002'],
+        'MUSICBRAINZ_ARTISTID': ['0f0e0d0c-0000-4000-8000-000000000003'], 'LYRICS': ['La la la'],
+        'REPLAYGAIN_TRACK_GAIN': ['-6.53 dB'], 'REPLAYGAIN_TRACK_PEAK': ['0.988547'],
+        'REPLAYGAIN_ALBUM_GAIN': ['-7.01 dB'], 'CONDUCTOR': ['Conductor'], 'LABEL': ['Label'],
+        'COPYRIGHT': ['2024 Label'], 'MOOD_OF_DAY': ['calm']}
+if kind == 'vorbis':
+    f = mutagen.File(path)
+    for k, v in keys.items():
+        f[k] = v
+    f.save()
+    sys.exit(0)
+frames = [id3.TIT2(encoding=3, text='Title'), id3.TPE1(encoding=3, text=['Artist One', 'Artist Two']),
+          id3.TALB(encoding=3, text='Album'), id3.TPE2(encoding=3, text='Album Artist'),
+          id3.TDRC(encoding=3, text='2024-05-01'), id3.TCON(encoding=3, text='Jazz'),
+          id3.COMM(encoding=3, lang='eng', desc='', text='Comment'), id3.TPOS(encoding=3, text='1/2'),
+          id3.TCOM(encoding=3, text='Composer'), id3.TBPM(encoding=3, text='120'),
+          id3.TSRC(encoding=3, text='USX9P0000001'),
+          id3.UFID(owner='http://musicbrainz.org', data=b'0f0e0d0c-0000-4000-8000-000000000001'),
+          id3.TXXX(encoding=3, desc='MusicBrainz Album Id', text='0f0e0d0c-0000-4000-8000-000000000002'),
+          id3.TXXX(encoding=3, desc='MusicBrainz Artist Id', text='0f0e0d0c-0000-4000-8000-000000000003'),
+          id3.USLT(encoding=3, lang='eng', desc='', text='La la la'),
+          id3.TXXX(encoding=3, desc='REPLAYGAIN_TRACK_GAIN', text='-6.53 dB'),
+          id3.TXXX(encoding=3, desc='REPLAYGAIN_TRACK_PEAK', text='0.988547'),
+          id3.TXXX(encoding=3, desc='REPLAYGAIN_ALBUM_GAIN', text='-7.01 dB'),
+          id3.TPE3(encoding=3, text='Conductor'), id3.TPUB(encoding=3, text='Label'),
+          id3.TXXX(encoding=3, desc='MOOD_OF_DAY', text='calm')]
+if kind == 'id3':
+    frames += [id3.TRCK(encoding=3, text='3/12'), id3.TCOP(encoding=3, text='2024 Label')]
+    f = mutagen.File(path)
+    for frame in frames:
+        f.tags.add(frame)
+    f.save()
+else:
+    # a WAV: the track with its total and the copyright in the INFO chunk only
+    f = mutagen.wave.WAVE(path)
+    f.add_tags()
+    for frame in frames:
+        f.tags.add(frame)
+    f.save()
+)";
+    const char* pszKind = pszCodec != nullptr && std::string(pszCodec) == "libmp3lame" ? "id3"
+                          : path.extension() == ".wav"                                 ? "wav"
+                                                                                       : "vorbis";
+    return RunProgram({"/usr/bin/python3", "-c", k_pszScript, path.string(), pszKind}).iExit == 0;
+}
+
+// The frames that the 25 keys give, as TagLib maps them.
+TFrames FramesOfTheKeys()
+{
+    return {
+        {"TIT2", {"Title"}},
+        {"TPE1", {"Artist One", "Artist Two"}},
+        {"TALB", {"Album"}},
+        {"TPE2", {"Album Artist"}},
+        {"TDRC", {"2024-05-01"}},
+        {"TCON", {"Jazz"}},
+        {"COMM", {"Comment"}},
+        {"TRCK", {"3/12"}},
+        {"TPOS", {"1/2"}},
+        {"TCOM", {"Composer"}},
+        {"TBPM", {"120"}},
+        {"TSRC", {"USX9P0000001"}},
+        {"UFID:http://musicbrainz.org", {"0f0e0d0c-0000-4000-8000-000000000001"}},
+        {"TXXX:MUSICBRAINZ ALBUM ID", {"0f0e0d0c-0000-4000-8000-000000000002"}},
+        {"TXXX:MUSICBRAINZ ARTIST ID", {"0f0e0d0c-0000-4000-8000-000000000003"}},
+        {"USLT:LYRICS", {"La la la"}},  // TagLib's description of the lyrics
+        {"TXXX:REPLAYGAIN_TRACK_GAIN", {"-6.53 dB"}},
+        {"TXXX:REPLAYGAIN_TRACK_PEAK", {"0.988547"}},
+        {"TXXX:REPLAYGAIN_ALBUM_GAIN", {"-7.01 dB"}},
+        {"TPE3", {"Conductor"}},
+        {"TPUB", {"Label"}},
+        {"TCOP", {"2024 Label"}},
+        {"TXXX:MOOD_OF_DAY", {"calm"}},
+    };
+}
+
+// Every key of the input, each of its values, reaches the ID3v2 tag (an
+// unknown one as TXXX, the totals in TRCK and TPOS), and nothing else: not
+// the program that made the input. An option replaces its key alone.
+TEST_F(HostTagsTest, EveryKeyOfTheInputReachesTheId3v2Tag)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("ffmpeg");
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    const struct
+    {
+        const char* pszInput;
+        const char* pszCodec;
+        std::vector<std::string> aMetadata;  // what ffmpeg writes
+        std::vector<std::string> aOptions;
+        TFrames changed;  // the frames that differ from FramesOfTheKeys()
+        std::string sVersion;
+    } aCases[] = {
+        {"keys.flac", nullptr, {}, {}, {}, "2.4"},
+        {"keys.ogg", "libvorbis", {}, {}, {}, "2.4"},
+        {"keys.mp3", "libmp3lame", {}, {}, {}, "2.4"},
+        {"keys.wav", nullptr, {"track=3/12", "copyright=2024 Label"}, {}, {}, "2.4"},
+        {"keys.flac",
+         nullptr,
+         {},
+         {"--title", "Given", "--track", "4"},
+         {{"TIT2", {"Given"}}, {"TRCK", {"4/12"}}},
+         "2.4"},
+        // ID3v2.3 has one text per frame: several values joined as its writers do.
+        {"keys.flac", nullptr, {}, {"--id3v2-version", "3"}, {{"TPE1", {"Artist One/Artist Two"}}}, "2.3"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszInput) + (c.aOptions.empty() ? "" : " " + c.aOptions[0]));
+        const fs::path in = Dir() / c.pszInput;
+        ASSERT_TRUE(MakeTaggedInput(in, c.pszCodec, c.aMetadata));
+        const fs::path out = Dir() / "out.mp3";
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        EXPECT_EQ(run.sErr.find("warning"), std::string::npos) << run.sErr;
+        std::string sVersion;
+        std::string sError;
+        const TFrames frames = ReadFramesWithMutagen(out, sVersion, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(sVersion, c.sVersion);
+        TFrames expected = FramesOfTheKeys();
+        for (const auto& [sKey, aValues] : c.changed)
+            expected[sKey] = aValues;
+        EXPECT_EQ(frames, expected);
+        ExpectCleanMp3(out, 1.0, 44100);
+    }
+}
+
+// A Vorbis comment (FLAC, Ogg) that is not valid UTF-8, which TagLib leaves
+// out, is read as Latin-1 with a note under -v; a key with a valid value
+// beside it keeps both.
+TEST_F(HostTagsTest, Latin1CommentsOfFlacAndOggAreReadAsLatin1)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("ffmpeg");
+    // mutagen writes the texts in UTF-8; the bytes are then made Latin-1 in
+    // place (an Ogg page gets its checksum again).
+    static const char* const k_pszScript = R"(
+import sys, mutagen, mutagen.ogg
+path = sys.argv[1]
+f = mutagen.File(path)
+f['COMPOSER'] = 'Cafe'
+f['ARTIST'] = ['Artist One', 'Bjorn']
+f.save()
+def latin1(b):
+    return b.replace(b'COMPOSER=Cafe', b'COMPOSER=Caf\xe9').replace(b'ARTIST=Bjorn', b'ARTIST=Bj\xf6rn')
+if path.endswith('.ogg'):
+    with open(path, 'rb') as f:
+        pages = []
+        while True:
+            try:
+                pages.append(mutagen.ogg.OggPage(f))
+            except EOFError:
+                break
+    for page in pages:
+        page.packets = [latin1(p) for p in page.packets]
+    data = b''.join(page.write() for page in pages)
+else:
+    data = latin1(open(path, 'rb').read())
+open(path, 'wb').write(data)
+)";
+    for (const char* pszName : {"latin1.flac", "latin1.ogg"})
+    {
+        SCOPED_TRACE(pszName);
+        const fs::path in = Dir() / pszName;
+        ASSERT_EQ(RunProgram({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "sine=d=1", "-ac", "2", in.string()})
+                      .iExit,
+                  0);
+        ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", k_pszScript, in.string()}).iExit, 0);
+        const fs::path out = Dir() / "out.mp3";
+        const SRun run = Encode({"-v", in.string(), "-o", out.string(), "-y"});
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        for (const char* pszKey : {"ARTIST", "COMPOSER"})
+            EXPECT_NE(run.sErr.find("warning: " + in.string() + ": " + pszKey + " is not valid UTF-8; read as Latin-1"),
+                      std::string::npos)
+                << run.sErr;
+        std::string sVersion;
+        std::string sError;
+        TFrames frames = ReadFramesWithMutagen(out, sVersion, sError);
+        ASSERT_EQ(sError, "");
+        EXPECT_EQ(frames["TCOM"], std::vector<std::string>{"Caf\xC3\xA9"});
+        EXPECT_EQ(frames["TPE1"], (std::vector<std::string>{"Artist One", "Bj\xC3\xB6rn"}));
+    }
+}
+
+// The pictures: the input's own, else the first cover of the input's
+// folder (cover, folder, front; .jpg or .png in any case), else none;
+// --cover for every input, --no-cover for none.
+TEST_F(HostTagsTest, TheFoldersCoverUnlessTheInputHasPicturesOrTheOptionsSayOtherwise)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("ffmpeg");
+    const fs::path jpeg = Dir() / "red.jpg";
+    ASSERT_EQ(RunProgram({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=8x8", "-frames:v", "1",
+                          jpeg.string()})
+                  .iExit,
+              0);
+    const fs::path png = Dir() / "red.png";
+    std::ofstream(png, std::ios::binary)
+        .write(reinterpret_cast<const char*>(k_abPng.data()), static_cast<std::streamsize>(k_abPng.size()));
+    const fs::path notAnImage = Dir() / "text.txt";
+    std::ofstream(notAnImage) << "not an image\n";
+    const struct
+    {
+        const char* pszName;
+        std::vector<std::pair<std::string, fs::path>> aFiles;  // beside the input: name, copied from
+        bool bPictureInInput;
+        std::vector<std::string> aOptions;
+        fs::path picture;  // the picture expected; empty for none
+        std::string sWarning;
+    } aCases[] = {
+        {"cover.jpg", {{"cover.jpg", jpeg}}, false, {}, jpeg, ""},
+        {"Folder.PNG", {{"Folder.PNG", png}}, false, {}, png, ""},
+        {"cover before folder", {{"folder.jpg", jpeg}, {"cover.png", png}}, false, {}, png, ""},
+        {"none", {{"back.jpg", jpeg}}, false, {}, {}, ""},
+        {"the input's own first", {{"cover.jpg", jpeg}}, true, {}, png, ""},
+        {"--cover", {{"cover.jpg", jpeg}}, true, {"--cover", png.string()}, png, ""},
+        {"--no-cover", {{"cover.jpg", jpeg}}, true, {"--no-cover"}, {}, ""},
+        {"not an image", {{"cover.jpg", notAnImage}, {"front.png", png}}, false, {}, png, "cover.jpg' is no JPEG"},
+    };
+    int iCase = 0;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const fs::path folder = Dir() / ("album" + std::to_string(++iCase));
+        fs::create_directories(folder);
+        for (const auto& [sName, from] : c.aFiles)
+            fs::copy_file(from, folder / sName);
+        const fs::path in = folder / "song.flac";
+        ASSERT_EQ(
+            RunProgram({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "sine=d=0.5", "-ac", "2", in.string()})
+                .iExit,
+            0);
+        if (c.bPictureInInput)
+        {
+            TagLib::FLAC::File file(in.c_str());
+            auto* pPicture = new TagLib::FLAC::Picture;
+            pPicture->setType(TagLib::FLAC::Picture::FrontCover);
+            pPicture->setMimeType("image/png");
+            pPicture->setData(TagLib::ByteVector(reinterpret_cast<const char*>(k_abPng.data()),
+                                                 static_cast<unsigned>(k_abPng.size())));
+            file.addPicture(pPicture);
+            ASSERT_TRUE(file.save());
+        }
+        std::vector<std::string> args = {in.string()};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        EXPECT_EQ(run.sErr.find("warning") != std::string::npos, !c.sWarning.empty()) << run.sErr;
+        EXPECT_NE(run.sErr.find(c.sWarning), std::string::npos) << run.sErr;
+        std::string sError;
+        auto tag = ReadTagWithMutagen(folder / "song.mp3", sError);
+        ASSERT_EQ(sError, "");
+        if (c.picture.empty())
+            EXPECT_EQ(tag.count("picture"), 0u);
+        else
+            EXPECT_EQ(tag["picture"],
+                      std::string(c.picture == png ? "image/png" : "image/jpeg") + " 3 " + Sha1Of(c.picture));
+    }
+    // One of the two picture options only.
+    const SRun run = Encode({(Dir() / "album1" / "song.flac").string(), "-y", "--cover", png.string(), "--no-cover"});
+    EXPECT_EQ(run.iExit, 2) << run.sErr;
+}
+
+// --no-id3v1: the module's block is cut off the end, to a file or standard
+// output; the audio in front of it is the same, and decodes the same.
+TEST_F(HostTagsTest, NoId3v1LeavesOutTheModulesBlockAndNothingElse)
+{
+    WX_REQUIRE_MUTAGEN();
+    WX_REQUIRE_PROGRAM("mpg123");
+    WX_REQUIRE_PROGRAM("ffprobe");
+    const fs::path in = Input("song.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0});
+    const fs::path normal = Dir() / "normal.mp3";
+    const fs::path cut = Dir() / "cut.mp3";
+    const fs::path streamed = Dir() / "streamed.mp3";
+    const std::vector<std::string> aTags = {"--title", "Title", "--comment", "Comment"};
+    const auto Run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), aTags.begin(), aTags.end());
+        const SRun run = Encode(args);
+        EXPECT_EQ(run.iExit, 0) << run.sErr;
+        return run;
+    };
+    Run({in.string(), "-o", normal.string()});
+    Run({in.string(), "-o", cut.string(), "--no-id3v1"});
+    const SRun toStdout = Run({in.string(), "-o", "-", "--no-id3v1"});
+    std::ofstream(streamed, std::ios::binary)
+        .write(toStdout.sOut.data(), static_cast<std::streamsize>(toStdout.sOut.size()));
+
+    const std::vector<uint8_t> abNormal = ReadBytes(normal);
+    ASSERT_GT(abNormal.size(), 128u);
+    const std::vector<uint8_t> abWithout(abNormal.begin(), abNormal.end() - 128);
+    EXPECT_TRUE(ReadBytes(cut) == abWithout);
+    EXPECT_TRUE(ReadBytes(streamed) == abWithout);
+    // mutagen finds the ID3v1 block of the normal file only; the ID3v2 tags are alike.
+    static const char* const k_pszScript = R"(
+import sys, mutagen.id3, mutagen.id3._id3v1 as v1
+for path in sys.argv[1:]:
+    with open(path, 'rb') as f:
+        frames, offset = v1.find_id3v1(f)
+    print(frames is not None, mutagen.id3.ID3(path, load_v1=False)['TIT2'].text[0])
+)";
+    const SRun mutagen = RunProgram({"/usr/bin/python3", "-c", k_pszScript, normal.string(), cut.string()});
+    EXPECT_EQ(mutagen.sOut, "True Title\nFalse Title\n") << mutagen.sErr;
+    EXPECT_EQ(DecodedSamples(cut, Dir() / "cut.wav"), 44100);
+    const SProbe probe = Probe(cut);
+    EXPECT_EQ(probe.iExit, 0);
+    EXPECT_EQ(probe.sErr, "");
+    EXPECT_NEAR(probe.AudioDuration(), 1.0, 0.03);
+
+    // Both of the ID3v1 options together are refused, and nothing is written.
+    const SRun both = Encode({in.string(), "-o", (Dir() / "both.mp3").string(), "--no-id3v1", "--id3v1-only"});
+    EXPECT_EQ(both.iExit, 2);
+    EXPECT_FALSE(fs::exists(Dir() / "both.mp3"));
 }
 
 }  // namespace
