@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <sstream>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -115,17 +116,17 @@ std::string OpenFailureReason()
 {
     if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT)
         return {};
-    std::string sText = sf_strerror(nullptr);
-    if (sText.rfind("Error : ", 0) == 0)
-        sText.erase(0, 8);
-    while (!sText.empty() && (sText.back() == '.' || sText.back() == ' '))
-        sText.pop_back();
+    std::string_view text = sf_strerror(nullptr);
+    if (text.starts_with("Error : "))
+        text.remove_prefix(8);
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.remove_suffix(1);
     // Said of a file that is there (by the guess from its name, ".mp3"), and
     // of a format this libsndfile was built without.
-    if (sText.rfind("File does not exist or is not a regular file", 0) == 0 ||
-        sText == "File contains data in an unimplemented format")
+    if (text.starts_with("File does not exist or is not a regular file") ||
+        text == "File contains data in an unimplemented format")
         return {};
-    return sText;
+    return std::string(text);
 }
 
 }  // namespace
