@@ -15,6 +15,7 @@ packages=(
     # native build and libraries
     cmake ninja-build g++ make pkg-config
     libmp3lame-dev libsndfile1-dev libsoxr-dev libtag1-dev libcli11-dev
+    libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     # header-only: TagLib's UTF-8 code for the Windows cross build of TagLib
     libutfcpp-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -200,6 +200,9 @@ int ListPlannedOutputs(const std::vector<SEncodeJob>& aJobs, EOverwrite eOverwri
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
     std::string sError;
+    if (options.raw &&
+        std::find(options.aInputs.begin(), options.aInputs.end(), k_pszStandardStream) == options.aInputs.end())
+        return Fail("--raw describes standard input: give - as the input", k_iExitUsage);
     if (const int iExit = ExpandFolderInputs(options, global); iExit != k_iExitDone)
         return iExit;
     InstallStopHandlers();
@@ -208,6 +211,9 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
     std::vector<SEncodeJob> aJobs;
     if (!PlanOutputs(options, aJobs, sError))
         return Fail(sError, k_iExitOutput);
+    for (SEncodeJob& job : aJobs)
+        if (job.bStandardInput && options.raw)
+            job.pRaw = &*options.raw;
     if (options.bDryRun)
         return ListPlannedOutputs(aJobs, options.eOverwrite);
     const auto itStandardInput =

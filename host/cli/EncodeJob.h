@@ -15,6 +15,7 @@
 #include <wexa/wexa.h>
 
 #include "cli/EncodeOptions.h"
+#include "input/RawPcm.h"
 #include "output/SafeOutput.h"
 #include "report/EncodeResult.h"
 
@@ -26,8 +27,9 @@ struct SEncodeJob
     SOutputPlan output;
     const STagOptions* pTags = nullptr;
     const SSettingOptions* pSettings = nullptr;
-    bool bKeepPartial = false;  // an input that ends early still gives a file
-    bool bMakeFolder = false;   // the output's folder, in a mirrored tree, is made first
+    bool bKeepPartial = false;      // an input that ends early still gives a file
+    bool bMakeFolder = false;       // the output's folder, in a mirrored tree, is made first
+    const SRawPcm* pRaw = nullptr;  // --raw: standard input holds headerless samples of this format
 };
 
 // Seconds of audio of one write (the buffer handed to the target at a time).

@@ -9,6 +9,7 @@
 
 #include <wexa/mp3encset.h>
 
+#include "input/RawPcm.h"
 #include "tags/TagOptions.h"
 
 // Settings for this run; an absent one keeps the factory's stored setting.
@@ -45,6 +46,8 @@ struct SEncodeOptions
     EOverwrite eOverwrite = EOverwrite::ask;
     // Writes what could be decoded of an input that ends early or is damaged.
     bool bKeepPartial = false;
+    // --raw: standard input holds samples without a header, of this format.
+    std::optional<SRawPcm> raw;
     STagOptions tags;
     SSettingOptions settings;
     std::optional<int32_t> iJobs;

@@ -64,9 +64,15 @@ CSoundFile::~CSoundFile()
         sf_close(m_pFile);
 }
 
-bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
+bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError, const SRawPcm* pRaw)
 {
     SF_INFO info{};
+    if (pRaw != nullptr)
+    {
+        info.samplerate = pRaw->iRate;
+        info.channels = pRaw->iChannels;
+        info.format = pRaw->iFormat;
+    }
     m_pFile = OpenForReading(path, &info);
     if (m_pFile == nullptr)
     {
@@ -78,6 +84,7 @@ bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
         sError = "the file holds no audio channels";
         return false;
     }
+    m_iFormat = info.format;
     m_iSampleRate = info.samplerate;
     m_iChannels = info.channels;
     m_iBitsPerSample = BitsOfSubtype(info.format);

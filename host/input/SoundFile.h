@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/FloatSource.h"
+#include "input/RawPcm.h"
 
 struct sf_private_tag;
 
@@ -27,9 +28,12 @@ public:
     CSoundFile& operator=(const CSoundFile&) = delete;
 
     // False with libsndfile's reason when the file cannot be read as audio.
-    bool Open(const std::filesystem::path& path, std::string& sError);
+    // pRaw: the file is headerless samples of that format.
+    bool Open(const std::filesystem::path& path, std::string& sError, const SRawPcm* pRaw = nullptr);
 
     int SampleRate() const { return m_iSampleRate; }
+    // libsndfile's SF_FORMAT_ value of the file (container and sample type).
+    int Format() const { return m_iFormat; }
     int Channels() const override { return m_iChannels; }
     // Bits per sample of the stored samples (16 for FLAC 16-bit, 32 for float, ...).
     int BitsPerSample() const { return m_iBitsPerSample; }
@@ -64,6 +68,7 @@ private:
     size_t CountRead(int64_t nRead, size_t nWanted);
 
     sf_private_tag* m_pFile = nullptr;
+    int m_iFormat = 0;
     int m_iSampleRate = 0;
     int m_iChannels = 0;
     int m_iBitsPerSample = 0;
