@@ -88,7 +88,9 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
         const std::vector<std::string> aLines = Lines(run.sErr);
         ASSERT_EQ(aLines.size(), c.pszWarning != nullptr ? 2u : 1u) << run.sErr;
         if (c.pszWarning != nullptr)
+        {
             EXPECT_EQ(aLines[0], "di3vud-host: warning: " + in.string() + ": " + c.pszWarning);
+        }
         int iRate = c.iRate;
         if (iRate == 0)
         {
