@@ -14,17 +14,29 @@ bool CAudioInput::Open(const std::filesystem::path& path, const SRawPcm* pRaw, s
     std::string sContainer;
     if (pRaw == nullptr && !ProbeMediaContainer(path, sContainer, sError))
         return false;
-    const bool bTrySoundFile = pRaw != nullptr || sContainer.empty() ||
+    // A file that FFmpeg finds no container in but that is named as one of
+    // its formats is not for libsndfile either: its MP3 reader would print
+    // the decoder's notes on a file that is no MP3.
+    static constexpr std::array k_apszMediaExtensions = {".mp3", ".mp2", ".m4a", ".m4b", ".mp4", ".wv",
+                                                         ".ape", ".mpc", ".tta", ".wma", ".spx"};
+    std::string sExtension = path.extension().string();
+    for (char& c : sExtension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const bool bMediaName = std::find(k_apszMediaExtensions.begin(), k_apszMediaExtensions.end(), sExtension) !=
+                            k_apszMediaExtensions.end();
+    const bool bTrySoundFile = pRaw != nullptr || (sContainer.empty() && !bMediaName) ||
                                std::find(k_apszSoundFileFormats.begin(), k_apszSoundFileFormats.end(), sContainer) !=
                                    k_apszSoundFileFormats.end();
     if (bTrySoundFile)
     {
         m_soundFile.emplace();
         const bool bOpen = m_soundFile->Open(path, sError, pRaw);
-        if (bOpen || pRaw != nullptr || sContainer.empty())
+        if (bOpen || pRaw != nullptr)
             return bOpen;
-        // Ogg with Speex or FLAC, and what else libsndfile refuses in its
-        // containers: FFmpeg may know it, and its reason names the fault.
+        // Ogg with Speex, and what else libsndfile refuses: FFmpeg may know
+        // it, and its reason names the fault (libsndfile's may not: it calls
+        // some files that it cannot read missing).
         m_soundFile.reset();
     }
     sError.clear();

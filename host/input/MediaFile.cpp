@@ -96,12 +96,15 @@ bool ProbeMediaContainer(const std::filesystem::path& path, std::string& sName, 
     sName.clear();
     AVFormatContext* pFormat = nullptr;
     const int iResult = OpenContainer(path, &pFormat);
-    if (iResult == AVERROR_INVALIDDATA)
-        return true;
     if (iResult < 0)
     {
-        sError = ErrorText(iResult);
-        return false;
+        // A file that cannot be read at all; anything else (no container
+        // FFmpeg knows, a file that ends early) libsndfile may still read.
+        const bool bUnreadable = iResult == AVERROR(EACCES) || iResult == AVERROR(EPERM) || iResult == AVERROR(EIO) ||
+                                 iResult == AVERROR(ENOENT) || iResult == AVERROR(EISDIR);
+        if (bUnreadable)
+            sError = ErrorText(iResult);
+        return !bUnreadable;
     }
     sName = pFormat->iformat->name;
     avformat_close_input(&pFormat);
@@ -145,7 +148,8 @@ bool CMediaFile::Open(const std::filesystem::path& path, std::string& sError)
     int iResult = OpenContainer(path, &state.pFormat);
     if (iResult < 0)
     {
-        sError = ErrorText(iResult);
+        // FFmpeg refuses a container outside the list as an invalid argument.
+        sError = iResult == AVERROR(EINVAL) ? "not an audio format that the host reads" : ErrorText(iResult);
         return false;
     }
     if ((iResult = avformat_find_stream_info(state.pFormat, nullptr)) < 0)
