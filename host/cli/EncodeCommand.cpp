@@ -279,6 +279,9 @@ void TidyTemporaryFolders(const std::vector<SPlannedFile>& aPlanned, const SGlob
 int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
 {
     std::string sError;
+    if (options.raw &&
+        std::find(options.aInputs.begin(), options.aInputs.end(), k_pszStandardStream) == options.aInputs.end())
+        return Fail("--raw describes standard input: give - as the input", k_iExitUsage);
     int iInputExit = k_iExitDone;
     if (const int iExit = ExpandFolderInputs(options, global, iInputExit); iExit != k_iExitDone)
         return iExit;
@@ -305,7 +308,10 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
         });
     std::vector<SEncodeJob> aJobs;
     for (SPlannedFile& planned : aPlanned)
-        aJobs.push_back({std::move(planned), &options.tags, &options.settings, options.bKeepPartial});
+    {
+        const SRawPcm* pRaw = planned.bStandardInput && options.raw ? &*options.raw : nullptr;
+        aJobs.push_back({std::move(planned), &options.tags, &options.settings, options.bKeepPartial, pRaw});
+    }
     const auto itStandardInput =
         std::find_if(aJobs.begin(), aJobs.end(), [](const SEncodeJob& job) { return job.bStandardInput; });
     std::vector<SEncodeResult> aResults(aJobs.size());

@@ -6,10 +6,11 @@
 #include "tags/Id3v1Check.h"
 #include "tags/Id3v2Writer.h"
 #include "report/Mp3Header.h"
+#include "input/ChannelMixer.h"
 #include "input/PcmPipeline.h"
 #include "platform/Platform.h"
 #include "output/SafeOutputSignals.h"
-#include "input/SoundFile.h"
+#include "input/AudioInput.h"
 #include "report/Summary.h"
 #include "tags/TagReader.h"
 #include "tags/Tags.h"
@@ -80,7 +81,7 @@ private:
     const SEncodeJob& m_job;
     const FProgress& m_onProgress;
     SEncodeResult m_result;
-    CSoundFile m_input;
+    CAudioInput m_input;
     STagSet m_tags;
     CPcmPipeline m_pipeline;
     bool m_bAsStored = false;
@@ -93,7 +94,8 @@ private:
 bool CFileEncoder::OpenInput()
 {
     std::string sReason;
-    if (!m_input.Open(m_job.input, sReason))
+    // Decoding: libsndfile, FFmpeg, or the --raw format for standard input.
+    if (!m_input.Open(m_job.input, m_job.bStandardInput ? m_job.pRaw : nullptr, sReason))
         return Fail(sReason, k_iExitInput);
     // Standard input and a named pipe, read from a copy, have no folder of
     // their own to hold a cover.
@@ -166,6 +168,9 @@ bool CFileEncoder::DescribeOutput()
     // 16-bit stereo at the target's rate goes to the target as it is stored;
     // everything else through the conversion (which gives the same samples
     // for such input, only with more work).
+    if (m_input.Channels() > 2)
+        m_result.aWarnings.push_back(ChannelLayoutName(m_input.Channels(), m_input.ChannelMap()) +
+                                     " input downmixed to stereo");
     m_bAsStored =
         m_input.HoldsPcm16() && m_input.Channels() == 2 && m_input.SampleRate() == m_result.format.iSampleRate;
     return m_bAsStored || Failed(m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),

@@ -15,6 +15,7 @@
 #include <wexa/wexa.h>
 
 #include "cli/EncodeOptions.h"
+#include "input/RawPcm.h"
 #include "output/SafeOutput.h"
 #include "output/SafeOutputPlan.h"
 #include "report/EncodeResult.h"
@@ -24,7 +25,8 @@ struct SEncodeJob : SPlannedFile
 {
     const STagOptions* pTags = nullptr;
     const SSettingOptions* pSettings = nullptr;
-    bool bKeepPartial = false;  // an input that ends early still gives a file
+    bool bKeepPartial = false;      // an input that ends early still gives a file
+    const SRawPcm* pRaw = nullptr;  // --raw: standard input holds headerless samples of this format
 };
 
 // Seconds of audio of one write (the buffer handed to the target at a time).

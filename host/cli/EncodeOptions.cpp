@@ -124,9 +124,26 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
 {
     STagSet& tags = options.tags.given;
     SSettingOptions& settings = options.settings;
-    command.add_option("inputs", options.aInputs, "audio files (WAV, FLAC, AIFF, Ogg, ...); - reads standard input")
+    command
+        .add_option("inputs", options.aInputs,
+                    "audio files (WAV, FLAC, AIFF, Ogg Vorbis and Opus, MP3, M4A with AAC or ALAC, WavPack, APE, "
+                    "Musepack, TTA, WMA, Speex, ...); - reads standard input")
         ->required()
         ->type_name("INPUT...");
+    AddChecked(command, "--raw",
+               "standard input (-) holds headerless samples: RATE:CHANNELS[:FORMAT], such as 44100:2 or "
+               "48000:2:s24le; FORMAT one of " +
+                   RawPcmFormatNames() + " (default s16le)",
+               [&options](const std::string& sValue) -> std::string {
+                   SRawPcm raw;
+                   std::string sWant;
+                   if (!ParseRawPcm(sValue, raw, sWant))
+                       return sWant;
+                   options.raw = raw;
+                   return {};
+               })
+        ->type_name("RATE:CHANNELS[:FORMAT]")
+        ->group("Input");
 
     const std::string sOutputs = "Output";
     AddText(command, "-o,--output",

@@ -9,6 +9,7 @@
 
 #include <wexa/mp3encset.h>
 
+#include "input/RawPcm.h"
 #include "output/SafeOutputPlan.h"
 #include "tags/TagOptions.h"
 
@@ -35,6 +36,8 @@ struct SEncodeOptions : SOutputRequest
     EOverwrite eOverwrite = EOverwrite::ask;
     // Writes what could be decoded of an input that ends early or is damaged.
     bool bKeepPartial = false;
+    // --raw: standard input holds samples without a header, of this format.
+    std::optional<SRawPcm> raw;
     STagOptions tags;
     SSettingOptions settings;
     std::optional<int32_t> iJobs;

@@ -1,6 +1,7 @@
 #include "input/ChannelMixer.h"
 
 #include <algorithm>
+#include <string>
 
 #include <sndfile.h>
 
@@ -140,4 +141,14 @@ void CStereoMixer::Mix(const float* pIn, size_t nFrames, float* pStereo) const
         pStereo[2 * i] = fLeft;
         pStereo[2 * i + 1] = fRight;
     }
+}
+
+std::string ChannelLayoutName(int iChannels, const std::vector<int>& aChannelMap)
+{
+    const std::vector<int> aMap =
+        aChannelMap.size() == static_cast<size_t>(iChannels) ? aChannelMap : CommonOrder(iChannels);
+    if (aMap.empty())
+        return std::to_string(iChannels) + "-channel";
+    const auto nLowFrequency = std::count(aMap.begin(), aMap.end(), SF_CHANNEL_MAP_LFE);
+    return std::to_string(iChannels - nLowFrequency) + "." + std::to_string(nLowFrequency);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class CStereoMixer
@@ -26,3 +27,7 @@ private:
     int m_iChannels = 0;
     std::vector<std::array<float, 2>> m_aGains;
 };
+
+// The usual name of a layout: "5.1" for five channels and one of low
+// frequencies, "4.0", "7.1"; positions as for CStereoMixer::Init.
+std::string ChannelLayoutName(int iChannels, const std::vector<int>& aChannelMap);

@@ -113,8 +113,11 @@ private:
 
 bool IsAudioFileName(const fs::path& path)
 {
-    static constexpr std::array k_apszExtensions = {".wav",  ".wave", ".flac", ".ogg", ".oga", ".opus", ".aif",
-                                                    ".aiff", ".aifc", ".w64",  ".caf", ".au",  ".snd",  ".mp3"};
+    // libsndfile's formats, then those that FFmpeg's libraries read (the
+    // Windows build, without them, refuses those files one by one).
+    static constexpr std::array k_apszExtensions = {".wav",  ".wave", ".flac", ".ogg", ".oga", ".opus", ".aif", ".aiff",
+                                                    ".aifc", ".w64",  ".caf",  ".au",  ".snd", ".mp3",  ".m4a", ".m4b",
+                                                    ".mp4",  ".wv",   ".ape",  ".mpc", ".tta", ".wma",  ".spx", ".mp2"};
     std::string sExtension = Utf8FromPath(path.extension());
     for (char& c : sExtension)
         if (c >= 'A' && c <= 'Z')

@@ -137,6 +137,56 @@ CSoundFile::~CSoundFile()
         sf_close(m_pFile);
 }
 
+#ifndef _WIN32
+namespace
+{
+
+// The file opened for reading once it is known to be a regular file that is
+// not empty: looked at before it is opened, since opening a named pipe or a
+// device could wait for ever, and each gets its own reason. -1 with the
+// reason.
+int OpenRegularFile(const std::filesystem::path& path, std::string& sError)
+{
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0)
+    {
+        sError = CannotOpen(errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        sError = NotAFile(st.st_mode);
+        return -1;
+    }
+    const int iFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (iFd < 0 || fstat(iFd, &st) != 0)
+    {
+        sError = CannotOpen(errno);
+        if (iFd >= 0)
+            close(iFd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size == 0)
+    {
+        sError = S_ISREG(st.st_mode) ? "the file is empty" : NotAFile(st.st_mode);
+        close(iFd);
+        return -1;
+    }
+    return iFd;
+}
+
+}  // namespace
+
+bool CSoundFile::CheckReadable(const std::filesystem::path& path, std::string& sError)
+{
+    const int iFd = OpenRegularFile(path, sError);
+    if (iFd < 0)
+        return false;
+    close(iFd);
+    return true;
+}
+#endif
+
 bool CSoundFile::OpenAudio(const std::filesystem::path& path, SF_INFO& info, std::string& sError)
 {
 #ifdef _WIN32
@@ -179,33 +229,9 @@ bool CSoundFile::OpenAudio(const std::filesystem::path& path, SF_INFO& info, std
     }
     m_pFile = sf_wchar_open(path.wstring().c_str(), SFM_READ, &info);
 #else
-    // Looked at before it is opened: opening a named pipe or a device could
-    // wait for ever, and each gets its own reason.
-    struct stat st = {};
-    if (::stat(path.c_str(), &st) != 0)
-    {
-        sError = CannotOpen(errno);
+    const int iFd = OpenRegularFile(path, sError);
+    if (iFd < 0)
         return false;
-    }
-    if (!S_ISREG(st.st_mode))
-    {
-        sError = NotAFile(st.st_mode);
-        return false;
-    }
-    const int iFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (iFd < 0 || fstat(iFd, &st) != 0)
-    {
-        sError = CannotOpen(errno);
-        if (iFd >= 0)
-            close(iFd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size == 0)
-    {
-        sError = S_ISREG(st.st_mode) ? "the file is empty" : NotAFile(st.st_mode);
-        close(iFd);
-        return false;
-    }
     // By the descriptor: the file looked at is the file read. libsndfile
     // then knows formats by their content only, which also keeps a file
     // that merely ends in .mp3 away from the MPEG decoder (and its notes on
@@ -229,9 +255,15 @@ bool CSoundFile::OpenAudio(const std::filesystem::path& path, SF_INFO& info, std
     return true;
 }
 
-bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
+bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError, const SRawPcm* pRaw)
 {
     SF_INFO info{};
+    if (pRaw != nullptr)
+    {
+        info.samplerate = pRaw->iRate;
+        info.channels = pRaw->iChannels;
+        info.format = pRaw->iFormat;
+    }
     if (!OpenAudio(path, info, sError))
         return false;
     if (info.channels < 1 || info.samplerate < 1)
@@ -239,6 +271,7 @@ bool CSoundFile::Open(const std::filesystem::path& path, std::string& sError)
         sError = "the file holds no audio channels";
         return false;
     }
+    m_iFormat = info.format;
     m_iSampleRate = info.samplerate;
     m_iChannels = info.channels;
     m_iBitsPerSample = BitsOfSubtype(info.format);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/FloatSource.h"
+#include "input/RawPcm.h"
 #include "tags/TagReader.h"
 
 struct sf_private_tag;
@@ -32,19 +33,48 @@ public:
     // such file", "no permission to read it", "is a folder, not an audio
     // file", "the file is empty", "not an audio format the host reads", or
     // "cannot read audio: " and libsndfile's reason where it has one.
-    bool Open(const std::filesystem::path& path, std::string& sError);
+    // pRaw: the file is headerless samples of that format.
+    bool Open(const std::filesystem::path& path, std::string& sError, const SRawPcm* pRaw = nullptr);
+#ifndef _WIN32
+    // Whether the file is a regular file that is not empty and may be read;
+    // false with the one reason Open would give.
+    static bool CheckReadable(const std::filesystem::path& path, std::string& sError);
+#endif
 
-    int SampleRate() const { return m_iSampleRate; }
-    int Channels() const override { return m_iChannels; }
+    int SampleRate() const
+    {
+        return m_iSampleRate;
+    }
+    // libsndfile's SF_FORMAT_ value of the file (container and sample type).
+    int Format() const
+    {
+        return m_iFormat;
+    }
+    int Channels() const override
+    {
+        return m_iChannels;
+    }
     // Bits per sample of the stored samples (16 for FLAC 16-bit, 32 for float, ...).
-    int BitsPerSample() const { return m_iBitsPerSample; }
+    int BitsPerSample() const
+    {
+        return m_iBitsPerSample;
+    }
     // Length in frames as the file tells it; 0 when it does not.
-    int64_t Frames() const { return m_nFrames; }
+    int64_t Frames() const
+    {
+        return m_nFrames;
+    }
     // The length that the file's header declares, where that is more than the
     // file holds (a WAV or AIFF file cut short, whose reader stops at the end
     // of the bytes without an error); else Frames().
-    int64_t DeclaredFrames() const { return m_nDeclaredFrames; }
-    int64_t FramesRead() const { return m_nFramesRead; }
+    int64_t DeclaredFrames() const
+    {
+        return m_nDeclaredFrames;
+    }
+    int64_t FramesRead() const
+    {
+        return m_nFramesRead;
+    }
 
     // The position of each channel (libsndfile's SF_CHANNEL_MAP_ values);
     // empty when the file does not say.
@@ -56,15 +86,24 @@ public:
 
     // Whether the file stores 16-bit integer samples, which ReadFrames16
     // delivers unchanged.
-    bool HoldsPcm16() const { return m_bPcm16; }
+    bool HoldsPcm16() const
+    {
+        return m_bPcm16;
+    }
     size_t ReadFrames16(int16_t* pFrames, size_t nFrames);
 
     // Samples in -1 ... 1 for integer formats. 0 at the end of the file and
     // after a read error (Failed tells which); the frames decoded before an
     // error are delivered.
     size_t ReadFrames(float* pFrames, size_t nFrames) override;
-    bool Failed() const { return !m_sReadError.empty(); }
-    const std::string& ReadError() const { return m_sReadError; }
+    bool Failed() const
+    {
+        return !m_sReadError.empty();
+    }
+    const std::string& ReadError() const
+    {
+        return m_sReadError;
+    }
 
 private:
     // Opens m_pFile, once the path is known to lead to a file of audio.
@@ -73,6 +112,7 @@ private:
     size_t CountRead(int64_t nRead, size_t nWanted);
 
     sf_private_tag* m_pFile = nullptr;
+    int m_iFormat = 0;
     int m_iSampleRate = 0;
     int m_iChannels = 0;
     int m_iBitsPerSample = 0;

@@ -50,6 +50,7 @@ struct SFormatCase
     std::vector<std::string> aOptions;
     int iRate;  // of the MP3; 0: one that the encoder picks
     int iChannels = 2;
+    const char* pszWarning = nullptr;  // the one warning the host gives
 };
 
 TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
@@ -59,7 +60,12 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
     const SFormatCase aCases[] = {
         {"cd.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 3.0}, {}, 44100},
         {"hires.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, 2.5}, {"--vbr", "2"}, 48000},
-        {"surround.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 6, 2.0}, {"--mode", "joint"}, 48000},
+        {"surround.wav",
+         {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 6, 2.0},
+         {"--mode", "joint"},
+         48000,
+         2,
+         "5.1 input downmixed to stereo"},
         // Mono stays mono unless --mode says otherwise.
         {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000, 1},
         {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 2},
@@ -79,7 +85,12 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
         EXPECT_EQ(run.sOut, "");
-        ASSERT_EQ(Lines(run.sErr).size(), 1u) << run.sErr;
+        const std::vector<std::string> aLines = Lines(run.sErr);
+        ASSERT_EQ(aLines.size(), c.pszWarning != nullptr ? 2u : 1u) << run.sErr;
+        if (c.pszWarning != nullptr)
+        {
+            EXPECT_EQ(aLines[0], "di3vud-host: warning: " + in.string() + ": " + c.pszWarning);
+        }
         int iRate = c.iRate;
         if (iRate == 0)
         {
