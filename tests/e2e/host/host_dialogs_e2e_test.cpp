@@ -579,8 +579,12 @@ TEST_F(HostDialogsTest, ConcurrentSavesAndLoadsNeverMixTwoSets)
         const SRun run = Shell(sScript, {round.string()});
         EXPECT_EQ(run.iExit, 0) << run.sErr;
         for (int k = 0; k < k_cWriters; ++k)
-            EXPECT_EQ(CountLines(ReadText(round / ("w" + std::to_string(k) + ".out"))), 8)
-                << ReadText(round / ("w" + std::to_string(k) + ".out"));
+        {
+            std::string sName = "w";
+            sName += std::to_string(k) + ".out";
+            const std::string sWritten = ReadText(round / sName);
+            EXPECT_EQ(CountLines(sWritten), 8) << sWritten;
+        }
         for (const auto& entry : fs::directory_iterator(round))
         {
             if (entry.path().extension() != ".out" || entry.path().filename().string().front() != 'r')
