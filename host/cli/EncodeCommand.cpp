@@ -124,8 +124,12 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
                 for (const std::string& sWarning : result.aWarnings)
                     std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sWarning.c_str());
                 if (global.iVerbose > 0)
+                {
                     std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
                                  DescribeSettings(result.settings).c_str(), result.sTagsWritten.c_str());
+                    for (const std::string& sNote : result.aNotes)
+                        std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), sNote.c_str());
+                }
                 if (!global.bQuiet)
                     std::fprintf(pSummaries, "%s\n", FormatSummary(aJobs[i].output.sName, result).c_str());
             }

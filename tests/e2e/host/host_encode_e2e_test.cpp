@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "host_e2e_fixture.h"
 
@@ -388,11 +389,19 @@ TEST_F(HostEncodeTest, SummaryTellsWhatTheFileHoldsAsFfprobeReadsIt)
         {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 2.0}, {"--vbr", "2", "--mode", "joint"}, "joint stereo"},
         {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--vbr", "6"}, "mono"},
         {{SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 2.0}, {"--cbr", "64"}, "mono"},
+        // The Info frame behind a CRC is found all the same.
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0}, {"--vbr", "2", "--crc"}, "stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--vbr", "4", "--crc"}, "mono"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32000, 2, 2.0}, {"--cbr", "96", "--crc"}, "stereo"},
+        // A mono input stays mono unless two channels are asked for.
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--cbr", "128", "--mode", "joint"}, "mono"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--cbr", "128", "--mode", "stereo"}, "stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--cbr", "128", "-m", "d"}, "dual channel"},
     };
     const fs::path out = Dir() / "out.mp3";
     for (const SCase& c : aCases)
     {
-        SCOPED_TRACE(c.aOptions[1]);
+        SCOPED_TRACE(c.aOptions.back() + " " + std::to_string(c.signal.iChannels));
         const fs::path in = Input(c.signal.iFormat & SF_FORMAT_FLAC ? "in.flac" : "in.wav", c.signal);
         std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
@@ -519,6 +528,55 @@ TEST_F(HostEncodeTest, HelpVersionQuietAndVerboseSayWhatTheyShould)
             EXPECT_EQ(run.sErr, "");
         else
             EXPECT_NE(run.sErr.find(c.sInErr), std::string::npos) << run.sErr;
+    }
+}
+
+// lame's option names give the frame headers of the host's own.
+TEST_F(HostEncodeTest, LameOptionsLandInTheFrameHeaders)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    const fs::path stereo = Input("lame.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0});
+    const fs::path mono = Input("lame-mono.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0});
+    struct SCase
+    {
+        std::vector<std::string> aOptions;
+        const fs::path* pInput;
+        int iMode;
+        int iBitrate;  // 0: variable
+    };
+    const SCase aCases[] = {
+        {{"-b", "192", "-m", "s"}, &stereo, 0, 192}, {{"--preset", "insane", "-m", "j"}, &stereo, 1, 320},
+        {{"-b", "112", "-m", "d"}, &stereo, 2, 112}, {{"-b", "64", "-m", "m"}, &stereo, 3, 64},
+        {{"-V", "0", "-m", "s"}, &stereo, 0, 0},     {{"--preset", "standard", "-m", "j", "-v"}, &mono, 3, 0},
+    };
+    const fs::path out = Dir() / "lame.mp3";
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.aOptions[0] + " " + c.aOptions[1] + " " + c.aOptions[3]);
+        std::vector<std::string> args = {c.pInput->string(), "-o", out.string(), "-y"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::vector<SFrameHeader> aFrames;
+        std::string sError;
+        ASSERT_TRUE(ReadFrames(out, aFrames, sError)) << sError;
+        std::set<int> bitrates;
+        for (const SFrameHeader& frame : aFrames)
+        {
+            if (frame.bInfoFrame)
+                continue;
+            ASSERT_EQ(frame.iMode, c.iMode) << frame.offset;
+            bitrates.insert(frame.iBitrate);
+        }
+        if (c.iBitrate != 0)
+            EXPECT_EQ(bitrates, std::set<int>{c.iBitrate});
+        else
+            EXPECT_GT(bitrates.size(), 1u);
+        ExpectCleanMp3(out, 2.0, 44100, c.iMode == 3 ? 1 : 2);
+        // -v tells why joint stereo became mono.
+        EXPECT_EQ(run.sErr.find("joint stereo of a mono input is mono") != std::string::npos, c.pInput == &mono)
+            << run.sErr;
     }
 }
 
