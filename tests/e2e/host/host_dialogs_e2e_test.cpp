@@ -192,7 +192,7 @@ TEST_F(HostDialogsTest, EscapeOnATerminalCancelsAndKeepsTheStoredSettings)
     run.Send("Down");
     ASSERT_TRUE(run.WaitForScreen("[6 ")) << run.Screen();
     run.Send("Escape");
-    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.WaitForExit(), 1);  // cancelled: a status of its own
     EXPECT_EQ(run.Err(), "di3vud-host: cancelled; nothing changed\n");
     EXPECT_EQ(run.Out(), "");
     EXPECT_EQ(ReadText(RegistryFile()), sStoredBefore);
@@ -268,17 +268,17 @@ TEST_F(HostDialogsTest, SettingsResetStoresTheDefaults)
 
 TEST_F(HostDialogsTest, FailuresChangeNothingAndSayWhyInOneLine)
 {
-    // A wrong command line is a usage error (2); a dialog that cannot be
-    // shown or worked is a failure of its own kind (1).
+    // A wrong command line, a value the dialog does not offer included, is a
+    // usage error (2); a dialog that cannot be shown is the module's (5).
     const struct
     {
         std::vector<std::string> args;
         const char* pszMessage;
         int iExit;
     } cases[] = {
-        {{"configure"}, "no terminal to show the dialog on", 1},
-        {{"about"}, "no terminal to show the dialog on", 1},
-        {{"configure", "--set", "bitrate=cbr:193"}, "offers no constant bitrate 193", 1},
+        {{"configure"}, "no terminal to show the dialog on", 5},
+        {{"about"}, "no terminal to show the dialog on", 5},
+        {{"configure", "--set", "bitrate=cbr:193"}, "offers no constant bitrate 193", 2},
         {{"configure", "--set", "quality=10"}, "is not a quality of 0 to 9", 2},
         {{"configure", "--set", "mode=surround"}, "is not one of stereo, joint, mono", 2},
         {{"configure", "--set", "volume=11"}, "unknown setting 'volume'", 2},
