@@ -173,7 +173,10 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                   "write what could be decoded of an input that ends early or is damaged")
         ->group(sOutputs)
         ->disable_flag_override();
-    AddChecked(command, "-j,--jobs", "encode N files at once", Range(options.iJobs, 1, 256))
+    AddChecked(command, "-j,--jobs",
+               "encode N files at once, the longest first (default: the processors this process may use); without "
+               "a terminal each file's lines come as it finishes",
+               Range(options.iJobs, 1, 256))
         ->type_name("N")
         ->group(sOutputs);
     command

@@ -61,9 +61,11 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
         {"cd.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 3.0}, {}, 44100},
         {"hires.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 2, 2.5}, {"--vbr", "2"}, 48000},
         {"surround.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 6, 2.0}, {"--mode", "joint"}, 48000},
-        // Mono stays mono unless --mode says otherwise.
+        // Mono stays mono unless --mode asks for two channels (joint stereo
+        // of one channel is mono).
         {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000, 1},
-        {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 2},
+        {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 1},
+        {"talk.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "stereo"}, 44100, 2},
         // At a low bitrate the encoder lowers the rate on its own (MPEG-2).
         {"low.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0, 440.0}, {"--cbr", "32"}, 0},
         {"radio.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0}, {"--vbr", "6"}, 44100},
@@ -300,21 +302,60 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
     const SRun run = Encode({a.string(), b.string(), c.string(), d.string(), "-o", outDir.string(), "-j", "2"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     EXPECT_EQ(run.sOut, "");
+    // One line per file, in the order they finish (no terminal).
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 4u) << run.sErr;
     const std::pair<const char*, const char*> aExpected[] = {{"a.mp3: 0:03.0, ", "44100 Hz"},
                                                              {"b.mp3: 0:01.0, ", "32000 Hz"},
                                                              {"c.mp3: 0:02.0, ", "48000 Hz"},
                                                              {"d.mp3: 0:00.5, ", "44100 Hz"}};
-    for (size_t i = 0; i < 4; ++i)
+    for (const auto& [pszName, pszRate] : aExpected)
     {
-        EXPECT_NE(aLines[i].find(aExpected[i].first), std::string::npos) << aLines[i];
-        EXPECT_NE(aLines[i].find(aExpected[i].second), std::string::npos) << aLines[i];
+        const auto it = std::find_if(aLines.begin(), aLines.end(), [&](const std::string& sLine) {
+            return sLine.find(pszName) != std::string::npos;
+        });
+        ASSERT_NE(it, aLines.end()) << pszName << " in:\n" << run.sErr;
+        EXPECT_NE(it->find(pszRate), std::string::npos) << *it;
     }
     ExpectCleanMp3(outDir / "a.mp3", 3.0, 44100);
     ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000, 1);
     ExpectCleanMp3(outDir / "c.mp3", 2.0, 48000);
     ExpectCleanMp3(outDir / "d.mp3", 0.5, 44100);
+}
+
+// On several threads the longest input starts first (the progress rows on
+// a terminal come in the order the files start, the summaries after them in
+// input order); without a terminal each file is told as it finishes.
+TEST_F(HostEncodeTest, LongestInputsStartFirstAndLinesComeAsFilesFinish)
+{
+    WX_REQUIRE_PROGRAM("script");
+    const fs::path a = Input("a-short.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.3});
+    const fs::path b = Input("b-long.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 20.0});
+    const fs::path c = Input("c-short.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.4});
+    const fs::path outDir = Dir() / "out";
+    fs::create_directory(outDir);
+    const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode -j 2 -y -o '" + outDir.string() +
+                                 "' '" + a.string() + "' '" + b.string() + "' '" + c.string() + "'";
+    SRun run = RunProgram({"script", "-qfec", sCommand, "/dev/null"},
+                          {{"WEXA_HKCU", RegistryFile().string()}, {"COLUMNS", "100"}});
+    ASSERT_EQ(run.iExit, 0) << run.sOut;
+    const size_t iLongRow = run.sOut.find("b-long.flac");
+    ASSERT_NE(iLongRow, std::string::npos) << run.sOut;
+    EXPECT_LT(iLongRow, run.sOut.find("a-short.wav")) << run.sOut;
+    EXPECT_LT(iLongRow, run.sOut.find("c-short.wav")) << run.sOut;
+    const size_t iSummaryA = run.sOut.find("a-short.mp3: ");
+    const size_t iSummaryB = run.sOut.find("b-long.mp3: ");
+    const size_t iSummaryC = run.sOut.find("c-short.mp3: ");
+    ASSERT_NE(iSummaryC, std::string::npos) << run.sOut;
+    EXPECT_LT(iSummaryA, iSummaryB) << run.sOut;
+    EXPECT_LT(iSummaryB, iSummaryC) << run.sOut;
+
+    // No terminal: the short ones finish while the long one is encoded.
+    run = Encode({"-j", "2", "-y", "-o", outDir.string(), a.string(), b.string(), c.string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 3u) << run.sErr;
+    EXPECT_NE(aLines.back().find("b-long.mp3: 0:20.0"), std::string::npos) << run.sErr;
 }
 
 TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
