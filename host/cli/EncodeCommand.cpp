@@ -153,6 +153,10 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
     const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aToDo.size());
     if (nThreads > 1)
         aToDo = LongestFirst(std::move(aToDo), [&](size_t i) { return PlannedSeconds(aJobs[i].input); });
+    std::vector<std::string> aNames;
+    for (const SEncodeJob& job : aJobs)
+        aNames.push_back(job.sInputName);
+    const std::vector<std::string> aLabels = CProgressDisplay::DistinctLabels(aNames);
     std::mutex mutex;
     size_t iNext = 0;
     const auto Worker = [&] {
@@ -175,7 +179,7 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
                 }
                 else
                 {
-                    iLine = progress.Begin(aJobs[i].sInputName);
+                    iLine = progress.Begin(aLabels[i]);
                 }
             }
             if (!bStopped)
