@@ -57,6 +57,6 @@ for build in "$@"; do
     fi
     t1=$(run "$build" 1 "$cores")
     tn=$(run "$build" "$cores" "$cores")
-    printf '%s: -j 1 %.1f s, -j %d %.1f s on %d cores, efficiency %.2f\n' "$build" "$t1" "$cores" "$tn" "$cores" \
+    printf "%s: -j 1 %.1f s, -j %d %.1f s on %d cores, efficiency %.2f\n" "$build" "$t1" "$cores" "$tn" \
         "$cores" "$(echo "$t1 / ($cores * $tn)" | bc -l)"
 done
