@@ -19,9 +19,9 @@ TEST(JobOrderTest, CgroupQuotaGivesWholeProcessorsRoundedUp)
         const char* pszCpuMax;
         std::optional<int> iExpected;
     } aCases[] = {
-        {"200000 100000\n", 2}, {"150000 100000", 2}, {"50000 100000", 1}, {"600000 100000\n", 6},
-        {"max 100000\n", std::nullopt}, {"", std::nullopt}, {"100000", std::nullopt}, {"-1 100000", std::nullopt},
-        {"100000 0", std::nullopt}, {"x y", std::nullopt},
+        {"200000 100000\n", 2},         {"150000 100000", 2},  {"50000 100000", 1},      {"600000 100000\n", 6},
+        {"max 100000\n", std::nullopt}, {"", std::nullopt},    {"100000", std::nullopt}, {"-1 100000", std::nullopt},
+        {"100000 0", std::nullopt},     {"x y", std::nullopt},
     };
     for (const auto& c : aCases)
         EXPECT_EQ(ProcessorsOfCpuMax(c.pszCpuMax), c.iExpected) << c.pszCpuMax;

@@ -334,8 +334,8 @@ TEST_F(HostEncodeTest, LongestInputsStartFirstAndLinesComeAsFilesFinish)
     const fs::path c = Input("c-short.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.4});
     const fs::path outDir = Dir() / "out";
     fs::create_directory(outDir);
-    const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode -j 2 -y -o '" + outDir.string() +
-                                 "' '" + a.string() + "' '" + b.string() + "' '" + c.string() + "'";
+    const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode -j 2 -y -o '" + outDir.string() + "' '" +
+                                 a.string() + "' '" + b.string() + "' '" + c.string() + "'";
     SRun run = RunProgram({"script", "-qfec", sCommand, "/dev/null"},
                           {{"WEXA_HKCU", RegistryFile().string()}, {"COLUMNS", "100"}});
     ASSERT_EQ(run.iExit, 0) << run.sOut;
