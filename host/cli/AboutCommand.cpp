@@ -15,10 +15,10 @@ int RunAboutCommand(const SDialogCommandOptions& given)
         return Fail(sError, k_iExitModule);
     auto pVendor = session.Query<IVendorInfo>(IID_IVendorInfo);
     if (!pVendor || !pVendor->HasAboutBox())
-        return Fail("the module's factory has no about box");
+        return Fail("the module's factory has no about box", k_iExitModule);
     const auto pScreen = CDialogScreen::Open(sError);
     if (!pScreen)
-        return Fail(sError);
+        return Fail(sError, k_iExitModule);
     pVendor->ShowAboutBox();
     return 0;
 }

@@ -37,7 +37,7 @@ int RunConfigureCommand(const SDialogCommandOptions& given)
         return Fail(sError, k_iExitModule);
     auto pConfigurable = session.Query<IConfigurable>(IID_IConfigurable);
     if (!pConfigurable)
-        return Fail("the module's factory has no settings dialog");
+        return Fail("the module's factory has no settings dialog", k_iExitModule);
 
     bool bOk = false;
     if (options.changes.empty())
@@ -48,21 +48,21 @@ int RunConfigureCommand(const SDialogCommandOptions& given)
         const auto pScreen = CDialogScreen::Open(sWhyNot);
         bOk = pConfigurable->Configure();
         if (!pScreen)
-            return Fail(sWhyNot + "; nothing changed (set values with --set NAME=VALUE)");
+            return Fail(sWhyNot + "; nothing changed (set values with --set NAME=VALUE)", k_iExitModule);
     }
     else
     {
         CSettingsEditor editor(options.changes);
         if (!editor.Started())
-            return Fail("the settings dialog could not be driven");
+            return Fail("the settings dialog could not be driven", k_iExitModule);
         bOk = pConfigurable->Configure();
         if (!editor.Error().empty())
-            return Fail(editor.Error() + "; nothing changed");
+            return Fail(editor.Error() + "; nothing changed", k_iExitUsage);
         if (!editor.Ran())
-            return Fail("the settings dialog could not be made; nothing changed");
+            return Fail("the settings dialog could not be made; nothing changed", k_iExitModule);
     }
     if (!bOk)
-        return Fail("cancelled; nothing changed");
+        return Fail("cancelled; nothing changed", k_iExitCancelled);
     pConfigurable = TComPtr<IConfigurable>();  // the module goes before it is read back
     SMp3EncSet stored = {};
     if (const int iStatus =

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -14,12 +15,14 @@
 #include "cli/Commands.h"
 #include "cli/EncodeJob.h"
 #include "cli/EncodeOptions.h"
+#include "cli/JobOrder.h"
 #include "module/FactorySession.h"
 #include "module/HostContext.h"
 #include "input/InputTree.h"
 #include "module/Language.h"
 #include "module/Module.h"
 #include "platform/Platform.h"
+#include "platform/Processors.h"
 #include "report/Progress.h"
 #include "output/SafeOutputPlan.h"
 #include "output/SafeOutputSignals.h"
@@ -32,17 +35,133 @@
 namespace
 {
 
+// What the user reads of each input: its summary, or why it was not
+// written, and the exit status the results give. Reported in input order
+// after the run, or each as it finishes (from any thread).
+class CResultReport
+{
+public:
+    CResultReport(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutputDecision>& aDecisions,
+                  const SGlobalOptions& global)
+        : m_aJobs(aJobs), m_aDecisions(aDecisions), m_global(global)
+    {
+        std::vector<std::filesystem::path> aOutputs;
+        for (const SEncodeJob& job : aJobs)
+            aOutputs.push_back(job.output.path);
+        m_pSummaries = SummaryStream(aOutputs);
+    }
+
+    // The inputs whose outputs are not written: skipped or refused.
+    void Decisions()
+    {
+        for (size_t i = 0; i < m_aJobs.size(); ++i)
+            if (m_aDecisions[i].eAction != SOutputDecision::EAction::write)
+                Result(i, SEncodeResult());
+    }
+
+    void Result(size_t i, const SEncodeResult& result);
+
+    // The stop request, if any; the exit status of the run.
+    int Finish()
+    {
+        if (StopRequested())
+        {
+            std::string sNotWritten;
+            for (const std::string& sInput : m_aStopped)
+                sNotWritten += (sNotWritten.empty() ? "" : ", ") + sInput;
+            Fail(std::string(StopReason()) + (sNotWritten.empty() ? "" : ": not written: " + sNotWritten) +
+                 "; every file that was there is as it was");
+            m_iExit = StopStatus();
+        }
+        return m_iExit;
+    }
+
+private:
+    const std::vector<SEncodeJob>& m_aJobs;
+    const std::vector<SOutputDecision>& m_aDecisions;
+    const SGlobalOptions& m_global;
+    std::FILE* m_pSummaries = nullptr;
+    std::mutex m_mutex;
+    int m_iExit = 0;
+    // The stored settings are the same for every file: told once, with the
+    // first file written.
+    bool m_bSettingsChecked = false;
+    std::vector<std::string> m_aStopped;
+};
+
+void CResultReport::Result(size_t i, const SEncodeResult& result)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string sInput = ShownText(m_aJobs[i].sInputName);
+    const auto FailWith = [&](const std::string& sMessage, int iStatus) {
+        m_iExit = std::max(m_iExit, Fail(sMessage, iStatus));
+    };
+    switch (m_aDecisions[i].eAction)
+    {
+    case SOutputDecision::EAction::skip:
+        if (!m_global.bQuiet)
+            std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), ShownText(m_aDecisions[i].sMessage).c_str());
+        break;
+    case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + m_aDecisions[i].sMessage, k_iExitOutput); break;
+    case SOutputDecision::EAction::write:
+        if (result.bSucceeded)
+        {
+            if (!m_bSettingsChecked && !m_global.bQuiet)
+            {
+                m_bSettingsChecked = true;
+                for (const std::string& sWarning :
+                     OutOfRangeSettings(result.settings, result.file ? &*result.file : nullptr))
+                    std::fprintf(stderr, "di3vud-host: warning: %s\n", ShownText(sWarning).c_str());
+            }
+            if (!m_global.bQuiet)
+                for (const std::string& sWarning : result.aWarnings)
+                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), ShownText(sWarning).c_str());
+            if (m_global.iVerbose > 0)
+            {
+                for (const std::string& sNote : result.aNotes)
+                    std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), ShownText(sNote).c_str());
+                std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
+                             ShownText(DescribeSettings(result.settings)).c_str(), result.sTagsWritten.c_str());
+            }
+            if (!m_global.bQuiet)
+                std::fprintf(m_pSummaries, "%s\n", ShownText(FormatSummary(m_aJobs[i].output.sName, result)).c_str());
+        }
+        else if (result.bStopped || (StopRequested() && result.sError.empty()))
+        {
+            // Stopped, or not started because of the stop.
+            m_aStopped.push_back(sInput);
+        }
+        else
+        {
+            FailWith(sInput + ": " + result.sError, result.eCause);
+        }
+        break;
+    }
+    std::fflush(m_pSummaries);
+    std::fflush(stderr);
+}
+
 // Encodes the jobs whose output may be written on iJobs threads; results in
-// input order. After a stop request no further job starts.
+// input order. On several threads the longest inputs start first. onDone,
+// when given, hears of each job as it ends. After a stop request no further
+// job starts.
 std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::vector<SEncodeJob>& aJobs,
                                    const std::vector<SOutputDecision>& aDecisions, int iJobs,
-                                   CProgressDisplay& progress)
+                                   CProgressDisplay& progress,
+                                   const std::function<void(size_t, const SEncodeResult&)>& onDone)
 {
     std::vector<SEncodeResult> aResults(aJobs.size());
     std::vector<size_t> aToDo;
     for (size_t i = 0; i < aJobs.size(); ++i)
         if (aDecisions[i].eAction == SOutputDecision::EAction::write)
             aToDo.push_back(i);
+    const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aToDo.size());
+    if (nThreads > 1)
+        aToDo = LongestFirst(std::move(aToDo), [&](size_t i) { return PlannedSeconds(aJobs[i].input); });
+    std::vector<std::string> aNames;
+    for (const SEncodeJob& job : aJobs)
+        aNames.push_back(job.sInputName);
+    const std::vector<std::string> aLabels = CProgressDisplay::DistinctLabels(aNames);
     std::mutex mutex;
     size_t iNext = 0;
     const auto Worker = [&] {
@@ -50,33 +169,41 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
         {
             size_t i = 0;
             int iLine = 0;
+            bool bStopped = false;
             {
-                // Taken together, so that the progress lines keep the input order.
+                // Taken together, so that the progress lines keep the start order.
                 std::lock_guard lock(mutex);
                 if (iNext == aToDo.size())
                     return;
                 i = aToDo[iNext++];
-                if (StopRequested())
+                bStopped = StopRequested();
+                if (bStopped)
                 {
                     aResults[i].bStopped = true;
                     aResults[i].sError = StopReason();
-                    continue;
                 }
-                iLine = progress.Begin(aJobs[i].sInputName);
+                else
+                {
+                    iLine = progress.Begin(aLabels[i]);
+                }
             }
-            try
+            if (!bStopped)
             {
-                aResults[i] = EncodeFile(factory, aJobs[i],
-                                         [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); });
+                try
+                {
+                    aResults[i] = EncodeFile(factory, aJobs[i],
+                                             [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); });
+                }
+                catch (const std::exception& e)
+                {
+                    aResults[i].sError = e.what();
+                }
+                progress.End(iLine, aResults[i].bSucceeded);
             }
-            catch (const std::exception& e)
-            {
-                aResults[i].sError = e.what();
-            }
-            progress.End(iLine, aResults[i].bSucceeded);
+            if (onDone)
+                onDone(i, aResults[i]);
         }
     };
-    const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aToDo.size());
     std::vector<std::thread> aThreads;
     for (size_t i = 1; i < nThreads; ++i)
         aThreads.emplace_back(Worker);
@@ -91,77 +218,10 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
 int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutputDecision>& aDecisions,
                   const std::vector<SEncodeResult>& aResults, const SGlobalOptions& global)
 {
-    std::vector<std::filesystem::path> aOutputs;
-    for (const SEncodeJob& job : aJobs)
-        aOutputs.push_back(job.output.path);
-    std::FILE* pSummaries = SummaryStream(aOutputs);
-    int iExit = 0;
-    const auto FailWith = [&iExit](const std::string& sMessage, int iStatus) {
-        iExit = std::max(iExit, Fail(sMessage, iStatus));
-    };
-    // The stored settings are the same for every file: told once, with the
-    // first file written.
-    bool bSettingsChecked = false;
-    std::vector<std::string> aStopped;
+    CResultReport report(aJobs, aDecisions, global);
     for (size_t i = 0; i < aJobs.size(); ++i)
-    {
-        const std::string sInput = ShownText(aJobs[i].sInputName);
-        const SEncodeResult& result = aResults[i];
-        switch (aDecisions[i].eAction)
-        {
-        case SOutputDecision::EAction::skip:
-            if (!global.bQuiet)
-                std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(),
-                             ShownText(aDecisions[i].sMessage).c_str());
-            break;
-        case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + aDecisions[i].sMessage, k_iExitOutput); break;
-        case SOutputDecision::EAction::write:
-            if (result.bSucceeded)
-            {
-                if (!bSettingsChecked && !global.bQuiet)
-                {
-                    bSettingsChecked = true;
-                    for (const std::string& sWarning :
-                         OutOfRangeSettings(result.settings, result.file ? &*result.file : nullptr))
-                        std::fprintf(stderr, "di3vud-host: warning: %s\n", ShownText(sWarning).c_str());
-                }
-                for (const std::string& sWarning : result.aWarnings)
-                    if (!global.bQuiet)
-                        std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(),
-                                     ShownText(sWarning).c_str());
-                if (global.iVerbose > 0)
-                    for (const std::string& sNote : result.aNotes)
-                        std::fprintf(stderr, "di3vud-host: warning: %s: %s\n", sInput.c_str(), sNote.c_str());
-                if (global.iVerbose > 0)
-                    std::fprintf(stderr, "di3vud-host: %s: %s; %s\n", sInput.c_str(),
-                                 ShownText(DescribeSettings(result.settings)).c_str(), result.sTagsWritten.c_str());
-                if (!global.bQuiet)
-                    std::fprintf(pSummaries, "%s\n", ShownText(FormatSummary(aJobs[i].output.sName, result)).c_str());
-            }
-            else if (result.bStopped || (StopRequested() && result.sError.empty()))
-            {
-                // Stopped, or not started because of the stop.
-                aStopped.push_back(sInput);
-            }
-            else
-            {
-                FailWith(sInput + ": " + result.sError, result.eCause);
-            }
-            break;
-        }
-        std::fflush(pSummaries);
-        std::fflush(stderr);
-    }
-    if (StopRequested())
-    {
-        std::string sNotWritten;
-        for (const std::string& sInput : aStopped)
-            sNotWritten += (sNotWritten.empty() ? "" : ", ") + sInput;
-        Fail(std::string(StopReason()) + (sNotWritten.empty() ? "" : ": not written: " + sNotWritten) +
-             "; every file that was there is as it was");
-        iExit = StopStatus();
-    }
-    return iExit;
+        report.Result(i, aResults[i]);
+    return report.Finish();
 }
 
 // -r: each folder among the inputs becomes its audio files, each with its
@@ -335,7 +395,23 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
             std::fprintf(stderr, "di3vud-host: module %s\n", ShownText(sModulePath).c_str());
         const bool bTerminal = IsTerminal(stderr) && !global.bQuiet;
         CProgressDisplay progress(stderr, bTerminal, bTerminal ? TerminalColumns(stderr) : 80);
-        aResults = RunJobs(session.Factory(), aJobs, aDecisions, options.iJobs.value_or(1), progress);
+        const int iJobs = options.iJobs.value_or(UsableProcessors());
+        if (bTerminal)
+        {
+            // The progress rows hold the terminal while the run lasts; the
+            // results follow them in input order.
+            aResults = RunJobs(session.Factory(), aJobs, aDecisions, iJobs, progress, nullptr);
+        }
+        else
+        {
+            // Each file's lines as it finishes (on several threads in the
+            // order they finish), those not written first.
+            CResultReport report(aJobs, aDecisions, global);
+            report.Decisions();
+            RunJobs(session.Factory(), aJobs, aDecisions, iJobs, progress,
+                    [&](size_t i, const SEncodeResult& result) { report.Result(i, result); });
+            return std::max(iInputExit, report.Finish());
+        }
     }
     return std::max(iInputExit, ReportResults(aJobs, aDecisions, aResults, global));
 }

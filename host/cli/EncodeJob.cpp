@@ -159,10 +159,16 @@ bool CFileEncoder::DescribeOutput()
     if (pSettings == nullptr)
         return Fail("the module's target has no settings", k_iExitModule);
     m_job.pSettings->ApplyTo(*pSettings);
-    // A mono input gives a mono file unless the user asks for a channel mode:
-    // two equal channels would take twice the bits for nothing.
-    if (m_input.Channels() == 1 && !m_job.pSettings->iChannelMode)
+    // A mono input gives a mono file unless the user asks for two channels
+    // (stereo or dual): two equal channels would take twice the bits for
+    // nothing, and joint stereo of one channel is mono.
+    const std::optional<int32_t>& iGivenMode = m_job.pSettings->iChannelMode;
+    if (m_input.Channels() == 1 && (!iGivenMode || *iGivenMode == 1 || *iGivenMode == 3))
+    {
+        if (iGivenMode == 1)
+            m_result.aNotes.push_back("joint stereo of a mono input is mono (--mode stereo gives two channels)");
         pSettings->ChannelMode = 3;
+    }
     m_result.settings = *pSettings;
 
     // 16-bit stereo at the target's rate goes to the target as it is stored;

@@ -56,10 +56,13 @@ FCheck NumberAndTotal(std::optional<int>& iNumber, std::optional<int>& iTotal, i
     };
 }
 
-// An option with one value, checked when it is parsed.
+// An option with one value, checked when it is parsed; messages name it by
+// its first long name ("--title,--tt": --title).
 CLI::Option* AddChecked(CLI::App& command, const std::string& sNames, const std::string& sHelp, FCheck check)
 {
-    const std::string sName = sNames.substr(sNames.rfind(',') == std::string::npos ? 0 : sNames.rfind(',') + 1);
+    const size_t iLong = sNames.find("--");
+    const std::string sName =
+        iLong == std::string::npos ? sNames : sNames.substr(iLong, sNames.find(',', iLong) - iLong);
     return command.add_option_function<std::string>(
         sNames,
         [check, sName](const std::string& sValue) {
@@ -90,6 +93,26 @@ void AddBit(CLI::App& command, const std::string& sName, const std::string& sHel
             "--no-" + sName, [&target] { target = 0; }, "clear the " + sHelp)
         ->group("Settings for this run")
         ->disable_flag_override();
+}
+
+// --preset as lame names them, on what the module can do: its variable
+// bitrate levels and constant bitrates (it has no average bitrate, so a
+// preset of N kbit/s is the constant bitrate nearest to N).
+std::string TakePreset(const std::string& sValue, SSettingOptions& settings)
+{
+    static const std::map<std::string, int32_t> k_vbrPresets = {{"medium", 4}, {"standard", 2}, {"extreme", 0}};
+    if (const auto it = k_vbrPresets.find(sValue); it != k_vbrPresets.end())
+    {
+        settings.iVBR = it->second;
+        return {};
+    }
+    int iKbps = 0;
+    if (sValue == "insane")
+        iKbps = 320;
+    else if (!ParseInt(sValue, iKbps) || iKbps < 8 || iKbps > 320)
+        return "medium, standard, extreme, insane or a bitrate from 8 to 320";
+    settings.iCBR = NearestMp3Bitrate(iKbps);
+    return {};
 }
 
 }  // namespace
@@ -167,7 +190,10 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                   "write what could be decoded of an input that ends early or is damaged")
         ->group(sOutputs)
         ->disable_flag_override();
-    AddChecked(command, "-j,--jobs", "encode N files at once", Range(options.iJobs, 1, 256))
+    AddChecked(command, "-j,--jobs",
+               "encode N files at once, the longest first (default: the processors this process may use); without "
+               "a terminal each file's lines come as it finishes",
+               Range(options.iJobs, 1, 256))
         ->type_name("N")
         ->group(sOutputs);
     command
@@ -196,17 +222,17 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->disable_flag_override();
 
     const std::string sTags = "Tags (default: every tag of the input, with its pictures)";
-    AddText(command, "--title", "title", tags.sTitle)->type_name("TEXT")->group(sTags);
-    AddText(command, "--artist", "artist", tags.sArtist)->type_name("TEXT")->group(sTags);
-    AddText(command, "--album", "album", tags.sAlbum)->type_name("TEXT")->group(sTags);
+    AddText(command, "--title,--tt", "title", tags.sTitle)->type_name("TEXT")->group(sTags);
+    AddText(command, "--artist,--ta", "artist", tags.sArtist)->type_name("TEXT")->group(sTags);
+    AddText(command, "--album,--tl", "album", tags.sAlbum)->type_name("TEXT")->group(sTags);
     AddText(command, "--album-artist", "album artist", tags.sAlbumArtist)->type_name("TEXT")->group(sTags);
-    AddText(command, "--genre", "genre (the ID3v2 tag keeps the text; ID3v1 takes its list's genre)", tags.sGenre)
+    AddText(command, "--genre,--tg", "genre (the ID3v2 tag keeps the text; ID3v1 takes its list's genre)", tags.sGenre)
         ->type_name("TEXT")
         ->group(sTags);
-    AddText(command, "--comment", "comment; an empty one leaves out the input's own", tags.sComment)
+    AddText(command, "--comment,--tc", "comment; an empty one leaves out the input's own", tags.sComment)
         ->type_name("TEXT")
         ->group(sTags);
-    AddChecked(command, "--year", "a year of 0 to 9999, or a date such as 2024-05-01",
+    AddChecked(command, "--year,--ty", "a year of 0 to 9999, or a date such as 2024-05-01",
                [&tags](const std::string& sValue) -> std::string {
                    if (!YearOfDate(sValue))
                        return "a year from 0 to 9999 or a date that begins with one";
@@ -215,7 +241,7 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                })
         ->type_name("YEAR")
         ->group(sTags);
-    AddChecked(command, "--track", "track number 1-255 (0: none) and the number of tracks",
+    AddChecked(command, "--track,--tn", "track number 1-255 (0: none) and the number of tracks",
                NumberAndTotal(tags.iTrack, tags.iTrackTotal, 255))
         ->type_name("N[/TOTAL]")
         ->group(sTags);
@@ -276,21 +302,26 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->excludes(pId3v1Only);
 
     const std::string sSettings = "Settings for this run";
-    AddChecked(command, "--quality", "0 best and slowest ... 9 fastest", Range(settings.iQuality, 0, 9))
+    AddChecked(command, "--quality",
+               "the encoder's effort: 0 best and slowest ... 9 fastest (lame's -q; here -q is --quiet)",
+               Range(settings.iQuality, 0, 9))
         ->type_name("0-9")
         ->group(sSettings);
-    AddChecked(command, "--mode", "channel mode (default: the stored one; mono for a mono input)",
+    AddChecked(command, "-m,--mode",
+               "channel mode, lame's letters too: s stereo, j joint, m mono, d dual channel (default: the stored "
+               "one; a mono input stays mono unless stereo or dual is given)",
                [&settings](const std::string& sValue) -> std::string {
-                   static const std::map<std::string, int32_t> k_modes = {{"stereo", 0}, {"joint", 1}, {"mono", 3}};
+                   static const std::map<std::string, int32_t> k_modes = {
+                       {"stereo", 0}, {"s", 0}, {"joint", 1}, {"j", 1}, {"dual", 2}, {"d", 2}, {"mono", 3}, {"m", 3}};
                    const auto it = k_modes.find(sValue);
                    if (it == k_modes.end())
-                       return "stereo, joint or mono";
+                       return "stereo, joint, mono or dual (s, j, m or d)";
                    settings.iChannelMode = it->second;
                    return {};
                })
-        ->type_name("stereo|joint|mono")
+        ->type_name("stereo|joint|mono|dual")
         ->group(sSettings);
-    auto* pCBR = AddChecked(command, "--cbr", "constant bitrate: 32 40 48 56 64 80 96 112 128 160 192 224 256 320",
+    auto* pCBR = AddChecked(command, "-b,--cbr", "constant bitrate: 32 40 48 56 64 80 96 112 128 160 192 224 256 320",
                             [&settings](const std::string& sValue) -> std::string {
                                 int iValue = 0;
                                 if (!ParseInt(sValue, iValue) || !IsMp3Bitrate(iValue))
@@ -300,10 +331,19 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
                             })
                      ->type_name("KBITS")
                      ->group(sSettings);
-    AddChecked(command, "--vbr", "variable bitrate of this quality level, 0 best", Range(settings.iVBR, 0, 9))
-        ->type_name("0-9")
+    auto* pVBR =
+        AddChecked(command, "-V,--vbr", "variable bitrate of this quality level, 0 best", Range(settings.iVBR, 0, 9))
+            ->type_name("0-9")
+            ->group(sSettings)
+            ->excludes(pCBR);
+    AddChecked(command, "--preset",
+               "lame's presets on the module's settings: medium = -V 4, standard = -V 2, extreme = -V 0, insane = "
+               "-b 320, N (8-320) = -b with the bitrate nearest to N (the module has no average bitrate)",
+               [&settings](const std::string& sValue) { return TakePreset(sValue, settings); })
+        ->type_name("NAME|N")
         ->group(sSettings)
-        ->excludes(pCBR);
+        ->excludes(pCBR)
+        ->excludes(pVBR);
     AddBit(command, "original", "original bit", settings.bOriginal);
     AddBit(command, "private", "private bit", settings.bPrivate);
     AddBit(command, "copyright", "copyright bit", settings.bCopyright);
@@ -324,7 +364,10 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->type_name("PATH")
         ->group(sHost);
     command.footer(std::string("Every output is written to a hidden temporary file beside it and renamed into place "
-                               "when complete; a failed or interrupted run leaves existing files as they were.\n") +
+                               "when complete; a failed or interrupted run leaves existing files as they were.\n"
+                               "lame's names mean the same here: -b, -V, -m, --preset, --tt --ta --tl --ty --tn --tg "
+                               "--tc; but -q is di3vud-host's --quiet (errors only), not lame's algorithm quality, "
+                               "which is --quality.\n") +
                    k_pszExitStatuses);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace
 {
@@ -22,6 +23,15 @@ bool IsMp3Bitrate(int iKbps)
     return std::find(k_aBitrates.begin(), k_aBitrates.end(), iKbps) != k_aBitrates.end();
 }
 
+int NearestMp3Bitrate(int iKbps)
+{
+    int iNearest = k_aBitrates.front();
+    for (const int iRate : k_aBitrates)
+        if (std::abs(iRate - iKbps) <= std::abs(iNearest - iKbps))
+            iNearest = iRate;
+    return iNearest;
+}
+
 std::vector<std::string> OutOfRangeSettings(const SMp3EncSet& s, const SMp3Facts* pFile)
 {
     std::vector<std::string> aWarnings;
@@ -30,7 +40,8 @@ std::vector<std::string> OutOfRangeSettings(const SMp3EncSet& s, const SMp3Facts
     };
     if (s.iQuality < 0 || s.iQuality > 9)
         Add("quality " + std::to_string(s.iQuality), "quality " + std::to_string(ClampLevel(s.iQuality)));
-    if (s.ChannelMode != 0 && s.ChannelMode != 1 && s.ChannelMode != 3)
+    // 2, dual channel, is the encoder's own mode too (--mode dual).
+    if (s.ChannelMode < 0 || s.ChannelMode > 3)
         Add("channel mode " + std::to_string(s.ChannelMode),
             pFile ? k_apszModes[pFile->first.iChannelMode & 3] : "its default mode");
     if (s.eBitrateMode == 0 && !IsMp3Bitrate(s.iCBR))

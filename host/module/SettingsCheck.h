@@ -20,3 +20,5 @@ std::string DescribeSettings(const SMp3EncSet& settings);
 
 // True for the bitrates of MPEG-1 layer III (32 ... 320 kbit/s).
 bool IsMp3Bitrate(int iKbps);
+// The MPEG-1 layer III bitrate nearest to iKbps (the higher one of two as near).
+int NearestMp3Bitrate(int iKbps);

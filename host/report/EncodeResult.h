@@ -19,7 +19,7 @@ struct SEncodeResult
     std::string sError;                  // one line, without program and input name
     EExitStatus eCause = k_iExitFailed;  // what sError is about
     std::vector<std::string> aWarnings;  // one line each, for a file written all the same
-    std::vector<std::string> aNotes;     // warnings for -v: how a tag was read
+    std::vector<std::string> aNotes;     // one line each, for -v: how a tag was read, a mode left out
     SAudioFormat format{};               // what the target took
     std::optional<SMp3Facts> file;       // what the written file holds
     std::string sTagsWritten;            // "ID3v2.4 tag with 1 picture(s) and ID3v1.1 block", for -v

@@ -70,13 +70,23 @@ std::optional<SMp3Facts> ReadMp3Facts(const std::filesystem::path& path)
     SMp3Facts facts;
     facts.first = *header;
     facts.dAverageKbps = header->iBitrate;
-    const size_t iInfo = 4 + header->nSideInfo;
-    if (nRead < iInfo + 16)
+    // The Info frame's tag follows the side information; behind a CRC some
+    // encoders leave the two bytes out of the count, others put the tag after
+    // them: both places are looked at.
+    const bool bCRC = (ab[1] & 1) == 0;
+    const uint8_t* pInfo = nullptr;
+    for (const size_t iInfo : {4 + header->nSideInfo, 4 + header->nSideInfo - (bCRC ? 2 : 0)})
+    {
+        if (nRead >= iInfo + 16 &&
+            (std::memcmp(ab.data() + iInfo, "Xing", 4) == 0 || std::memcmp(ab.data() + iInfo, "Info", 4) == 0))
+        {
+            pInfo = ab.data() + iInfo;
+            break;
+        }
+    }
+    if (pInfo == nullptr)
         return facts;
-    const uint8_t* pInfo = ab.data() + iInfo;
     const bool bXing = std::memcmp(pInfo, "Xing", 4) == 0;
-    if (!bXing && std::memcmp(pInfo, "Info", 4) != 0)
-        return facts;
     facts.bVariable = bXing;
     const uint32_t dwFlags = BigEndian32(pInfo + 4);
     if ((dwFlags & 3) == 3)

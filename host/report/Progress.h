@@ -29,6 +29,15 @@ public:
     static std::string FormatLine(const std::string& sLabel, int iPermille, const char* pszState, int iColumns,
                                   double dSpeed = 0.0, double dSecondsLeft = -1.0);
 
+    // The labels of files by the part that differs: the folder all of them
+    // share left out ("/music/A/01.flac", "/music/B/01.flac": "A/01.flac",
+    // "B/01.flac"); a single name keeps its own folder out too.
+    static std::vector<std::string> DistinctLabels(const std::vector<std::string>& aNames);
+
+    // Terminal cells of a UTF-8 text: 2 for wide East Asian characters, 0
+    // for combining marks and controls, 1 for the others.
+    static int DisplayWidth(const std::string& s);
+
 private:
     struct SLine
     {

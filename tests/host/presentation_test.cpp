@@ -112,6 +112,55 @@ TEST(ProgressTest, LinesFitTheTerminalAndKeepUtf8Whole)
     EXPECT_EQ(sDone.substr(sDone.size() - 5), " done");
 }
 
+// Wide characters take two cells: a line of them fits the terminal as one
+// of Latin letters does, and a label too long keeps its start and its end.
+TEST(ProgressTest, LabelsAreMeasuredInCellsAndLoseTheirMiddle)
+{
+    const std::string sKanji = "\xE6\x97\xA5\xE6\x9C\xAC";  // two wide characters
+    const std::string sCombined = "e\xCC\x81";              // e and a combining acute: one cell
+    EXPECT_EQ(CProgressDisplay::DisplayWidth("abc"), 3);
+    EXPECT_EQ(CProgressDisplay::DisplayWidth(sKanji), 4);
+    EXPECT_EQ(CProgressDisplay::DisplayWidth(sCombined), 1);
+    EXPECT_EQ(CProgressDisplay::DisplayWidth("\xF0\x9F\x8E\xB5"), 2);  // an emoji
+    EXPECT_EQ(CProgressDisplay::DisplayWidth("\xC3\xA4"), 1);
+
+    std::string sWide;
+    for (int i = 0; i < 40; ++i)
+        sWide += sKanji;
+    const std::string sPath = "/music/" + sWide + "/Album/07 " + sKanji + " song.flac";
+    for (const std::string& sLabel : {sWide, sPath, sCombined + sWide, std::string("short ") + sKanji})
+        for (const int iColumns : {40, 61, 80, 120})
+        {
+            const std::string sLine = CProgressDisplay::FormatLine(sLabel, 300, nullptr, iColumns, 2.0, 10.0);
+            EXPECT_EQ(CProgressDisplay::DisplayWidth(sLine), iColumns - 1) << sLine;
+            EXPECT_TRUE(IsValidUtf8(sLine)) << sLine;
+            EXPECT_NE(sLine.find(" 30%"), std::string::npos) << sLine;
+        }
+    const std::string sCut = CProgressDisplay::FormatLine(sPath, 300, nullptr, 80);
+    EXPECT_EQ(sCut.rfind("/music/", 0), 0u) << sCut;
+    EXPECT_NE(sCut.find("..."), std::string::npos) << sCut;
+    EXPECT_NE(sCut.find(sKanji + " song.flac"), std::string::npos) << sCut;
+}
+
+TEST(ProgressTest, RowsAreNamedByWhatTheirFilesDoNotShare)
+{
+    const struct
+    {
+        std::vector<std::string> aNames;
+        std::vector<std::string> aLabels;
+    } aCases[] = {
+        {{"/lib/music/A/01 x.flac", "/lib/music/B/01 x.flac", "/lib/music/A/02.flac"},
+         {"A/01 x.flac", "B/01 x.flac", "A/02.flac"}},
+        {{"/lib/music/Alpha/1.wav", "/lib/music/Alps/1.wav"}, {"Alpha/1.wav", "Alps/1.wav"}},
+        {{"a.wav", "ab.wav"}, {"a.wav", "ab.wav"}},
+        {{"/x/y/only.wav"}, {"only.wav"}},
+        {{"-", "/x/a.wav"}, {"-", "/x/a.wav"}},
+        {{}, {}},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(CProgressDisplay::DistinctLabels(c.aNames), c.aLabels);
+}
+
 TEST(ProgressTest, SpeedAndTimeLeftFollowThePercentage)
 {
     const struct

@@ -173,4 +173,44 @@ TEST_F(WindowCellsTest, AWindowWiderThanTheTerminalIsCompressedToFit)
     }
 }
 
+// A text longer in cells than its control runs on past the window's edge:
+// the window needs the cells for it, drawn there nothing is cut; narrower,
+// or with fewer rows than it has, the drawing says that it cut.
+TEST(WindowCellsSizeTest, TextsThatRunOnWidenTheWindowAndACutIsTold)
+{
+    // 100 x 40 units: 25 x 5 cells inside its frame.
+    const TemplateDialog kAbout = {
+        WS_POPUP | WS_CAPTION | DS_SETFONT,
+        0,
+        0,
+        100,
+        40,
+        "About",
+        8,
+        "MS Shell Dlg",
+        {
+            {kChild | SS_LEFT, 8, 8, 88, 8, 1, 0x0082, "This text is based on a rather long line"},
+            {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 56, 24, 40, 12, IDOK, 0x0080, "OK"},
+        },
+    };
+    const DialogTemplateBytes bytes{kAbout, false};
+    const HWND hDlg = CreateDialogIndirectParamA(
+        nullptr, bytes.Get(), nullptr,
+        [](HWND, UINT uMsg, WPARAM, LPARAM) -> INT_PTR { return uMsg == WM_INITDIALOG ? TRUE : FALSE; }, 0);
+    ASSERT_NE(hDlg, nullptr);
+    ShowWindow(hDlg, SW_SHOW);
+    const SIZE needed = wx_terminal::WindowCellsNeeded(hDlg);
+    EXPECT_EQ(needed.cx, 1 + 2 + 40 + 1);  // frame, 8 units (2 cells), the text, frame
+    EXPECT_EQ(needed.cy, 5 + 2);
+    const CCellGrid whole = DrawWindow(hDlg, needed.cx, needed.cy);
+    EXPECT_FALSE(whole.Cut());
+    bool bWhole = false;
+    for (const std::string& sLine : whole.Lines())
+        bWhole = bWhole || sLine.find("This text is based on a rather long line") != std::string::npos;
+    EXPECT_TRUE(bWhole);
+    EXPECT_TRUE(DrawWindow(hDlg, needed.cx - 4, needed.cy).Cut());
+    EXPECT_TRUE(DrawWindow(hDlg, needed.cx, needed.cy - 1).Cut());
+    DestroyWindow(hDlg);
+}
+
 }  // namespace

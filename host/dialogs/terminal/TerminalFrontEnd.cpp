@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -129,6 +130,32 @@ void CTerminalFrontEnd::Draw()
     std::vector<HWND> windows;
     EnumThreadWindows(m_dwThread, &CollectShown, reinterpret_cast<LPARAM>(&windows));
     erase();
+    // A window drawn on fewer cells than it takes would cut its texts and
+    // move its controls: say what it needs instead, until the terminal grows.
+    // A little narrower is drawn compressed, as long as no text loses a part.
+    SIZE needed{0, 0};
+    bool bCut = false;
+    for (const HWND hWnd : windows)
+    {
+        const SIZE size = WindowCellsNeeded(hWnd);
+        needed = {std::max(needed.cx, size.cx), std::max(needed.cy, size.cy)};
+        bCut = bCut || ((size.cx > COLS || size.cy > LINES) && DrawWindow(hWnd, COLS, LINES).Cut());
+    }
+    m_bTooSmall = bCut;
+    if (m_bTooSmall)
+    {
+        // In short lines, for the narrowest terminals.
+        const std::string aLines[] = {
+            "The dialog needs a terminal of " + std::to_string(needed.cx) + " x " + std::to_string(needed.cy) + ";",
+            "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+            "Make it larger, or press Escape",
+            "to cancel (nothing changes).",
+        };
+        for (int j = 0; j < 4; ++j)
+            mvaddnstr(j, 0, aLines[j].c_str(), COLS);
+        refresh();
+        return;
+    }
     // The first is the topmost: draw it last.
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
     {
@@ -167,9 +194,13 @@ void CTerminalFrontEnd::ReadKey(int iMilliseconds)
             Press(VK_ESCAPE, false, false);
             return;
         }
+        if (m_bTooSmall)
+            return;
         iCode = iNext;
         bAfterEscape = true;
     }
+    if (m_bTooSmall)
+        return;
     if (const auto key = KeyFromCurses(iCode, bAfterEscape, m_iAltDown, m_iAltUp))
         Press(key->wVirtualKey, key->bShift, key->bAlt);
 }

@@ -41,6 +41,8 @@ private:
     int m_iAltDown = 0;
     int m_iAltUp = 0;
     bool m_bModifiersDown = false;
+    // The terminal is smaller than a window: only Escape (cancel) is taken.
+    bool m_bTooSmall = false;
 };
 
 }  // namespace wx_terminal

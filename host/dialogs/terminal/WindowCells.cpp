@@ -269,6 +269,11 @@ void DrawStatic(CCellGrid& grid, HWND hCtl, const SPlace& place, unsigned uLook)
         return;
     }
     const std::vector<std::u32string> lines = Wrap(sText, place.nCols, place.nRows);
+    size_t nShown = 0;
+    for (const std::u32string& sLine : lines)
+        nShown += sLine.size() + 1;
+    if (nShown < sText.size())
+        grid.NoteCut();
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const int nPad = place.nCols - Width(lines[i]);
@@ -315,13 +320,18 @@ void CCellGrid::Put(int iCol, int iRow, char32_t ch, unsigned uLook)
 void CCellGrid::Text(int iCol, int iRow, const std::u32string& s, int nWidth, unsigned uLook)
 {
     int iAt = iCol;
-    for (const char32_t ch : s)
+    for (size_t i = 0; i < s.size(); ++i)
     {
+        const char32_t ch = s[i];
         const int nCells = CellsOf(ch);
         if (nCells == 0)
             continue;
         if (iAt + nCells > iCol + nWidth || iAt + nCells > m_clip.right)
+        {
+            if (s.find_first_not_of(U' ', i) != std::u32string::npos)
+                m_bCut = true;
             break;
+        }
         Put(iAt, iRow, ch, uLook);
         // The second cell of a wide character holds nothing of its own.
         for (int k = 1; k < nCells; ++k)
@@ -396,7 +406,11 @@ std::u32string WindowText(HWND hWnd)
     return out;
 }
 
-CCellGrid DrawWindow(HWND hTop, int nMaxCols, int nMaxRows)
+namespace
+{
+
+// The pixels of a cell, and the window's client area in cells.
+SLayout LayoutOf(HWND hTop, RECT& rcClient, int& nCols, int& nRows)
 {
     SLayout layout;
     RECT rcUnit{0, 0, 4, 8};
@@ -405,15 +419,74 @@ CCellGrid DrawWindow(HWND hTop, int nMaxCols, int nMaxRows)
         layout.dCellX = rcUnit.right;
         layout.dCellY = rcUnit.bottom;
     }
-    RECT rcClient{};
     GetClientRect(hTop, &rcClient);
-    const int nCols = std::max(1, static_cast<int>(std::ceil(rcClient.right / layout.dCellX)));
-    const int nRows = std::max(1, static_cast<int>(std::ceil(rcClient.bottom / layout.dCellY)));
-    const int nGridCols = std::min(nCols + 2, nMaxCols);
+    nCols = std::max(1, static_cast<int>(std::ceil(rcClient.right / layout.dCellX)));
+    nRows = std::max(1, static_cast<int>(std::ceil(rcClient.bottom / layout.dCellY)));
+    return layout;
+}
+
+}  // namespace
+
+namespace
+{
+
+// The client area's columns, more where a one-line text runs on past it.
+int ColumnsWithTexts(const SLayout& layout, HWND hTop, const RECT& rcClient, int nCols)
+{
+    for (HWND h = GetWindow(hTop, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        RECT rc{};
+        GetWindowRect(h, &rc);
+        MapWindowPoints(nullptr, hTop, reinterpret_cast<POINT*>(&rc), 2);
+        if (!IsWindowVisible(h) || rc.top >= rcClient.bottom || rc.left >= rcClient.right)
+            continue;
+        const auto dwStyle = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+        const std::string sClass = ClassOf(h);
+        int iText = -1;
+        const SPlace place = PlaceOf(layout, hTop, h);
+        if (place.nRows != 1)
+            continue;
+        if (sClass == "Static" && (dwStyle & SS_TYPEMASK) == SS_LEFT)
+            iText = place.iCol;
+        const DWORD dwType = dwStyle & BS_TYPEMASK;
+        if (sClass == "Button" && (dwStyle & BS_PUSHLIKE) == 0 &&
+            (dwType == BS_CHECKBOX || dwType == BS_AUTOCHECKBOX || dwType == BS_3STATE || dwType == BS_AUTO3STATE ||
+             dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON))
+            iText = place.iCol + 4;
+        if (iText < 0)
+            continue;
+        int iMnemonic = -1;
+        const std::u32string sText = ShownText(WindowText(h), (dwStyle & SS_NOPREFIX) == 0, iMnemonic);
+        nCols = std::max(nCols, iText + Width(sText) - 1);  // columns count from the frame's
+    }
+    return nCols;
+}
+
+}  // namespace
+
+SIZE WindowCellsNeeded(HWND hTop)
+{
+    RECT rcClient{};
+    int nCols = 0;
+    int nRows = 0;
+    const SLayout layout = LayoutOf(hTop, rcClient, nCols, nRows);
+    return {ColumnsWithTexts(layout, hTop, rcClient, nCols) + 2, nRows + 2};
+}
+
+CCellGrid DrawWindow(HWND hTop, int nMaxCols, int nMaxRows)
+{
+    RECT rcClient{};
+    int nCols = 0;
+    int nRows = 0;
+    SLayout layout = LayoutOf(hTop, rcClient, nCols, nRows);
+    const int nTextCols = ColumnsWithTexts(layout, hTop, rcClient, nCols);
+    const int nGridCols = std::min(nTextCols + 2, nMaxCols);
     const int nGridRows = std::min(nRows + 2, nMaxRows);
-    layout.dScaleX = std::min(1.0, (nGridCols - 2) / static_cast<double>(nCols));
+    layout.dScaleX = std::min(1.0, (nGridCols - 2) / static_cast<double>(nTextCols));
     layout.dScaleY = std::min(1.0, (nGridRows - 2) / static_cast<double>(nRows));
     CCellGrid grid(nGridCols, nGridRows);
+    if (layout.dScaleY < 1.0)
+        grid.NoteCut();
     grid.Frame(0, 0, nGridCols, nGridRows, k_lookPlain);
     const std::u32string sCaption = WindowText(hTop);
     if (!sCaption.empty())

@@ -50,11 +50,17 @@ public:
     // The rows as UTF-8 text, trailing blanks removed.
     std::vector<std::string> Lines() const;
 
+    // Whether a text lost a part for want of room (or the rows were
+    // compressed, which moves controls off their labels' rows).
+    bool Cut() const { return m_bCut; }
+    void NoteCut() { m_bCut = true; }
+
 private:
     int m_nCols;
     int m_nRows;
     std::vector<SCell> m_cells;
     RECT m_clip;
+    bool m_bCut = false;
 };
 
 // Draws a top-level window (its frame with the caption on its top edge, its
@@ -63,6 +69,11 @@ private:
 // proportionally more dialog units, so everything stays on screen and the
 // longest texts lose their ends.
 CCellGrid DrawWindow(HWND hTop, int nMaxCols, int nMaxRows);
+
+// The cells a window takes drawn whole, its frame included, and room for
+// the one-line texts that run on past its right edge (a cell is the font's
+// average letter, so a text may take more cells than its control).
+SIZE WindowCellsNeeded(HWND hTop);
 
 // A window's text in UTF-32, from the process's ANSI code page.
 std::u32string WindowText(HWND hWnd);

@@ -27,13 +27,14 @@ int CountLines(const std::string& s)
 }
 
 // A host command on a terminal of its own: a tmux server of the test (its
-// own socket in the test's folder) with one 80 x 24 window that runs the
+// own socket in the test's folder) with one window (80 x 24 unless given) that runs the
 // command, its standard output and error going to files and its exit status
 // to a third when it ends.
 class CTerminalRun
 {
 public:
-    CTerminalRun(const fs::path& dir, const TEnvironment& env, const std::vector<std::string>& args)
+    CTerminalRun(const fs::path& dir, const TEnvironment& env, const std::vector<std::string>& args, int nCols = 80,
+                 int nRows = 24)
         : m_socket(dir / "tmux.socket"), m_out(dir / "out.txt"), m_err(dir / "err.txt"), m_status(dir / "status.txt")
     {
         std::string sCommand = "env";
@@ -44,13 +45,21 @@ public:
             sCommand += " '" + sArg + "'";
         sCommand += " >'" + m_out.string() + "' 2>'" + m_err.string() + "'; echo $? >'" + m_status.string() +
                     ".part'; mv '" + m_status.string() + ".part' '" + m_status.string() + "'";
-        m_bStarted = Tmux({"new-session", "-d", "-x", "80", "-y", "24", "sh", "-c", sCommand}).iExit == 0;
+        m_bStarted =
+            Tmux({"new-session", "-d", "-x", std::to_string(nCols), "-y", std::to_string(nRows), "sh", "-c", sCommand})
+                .iExit == 0;
     }
     ~CTerminalRun() { Tmux({"kill-server"}); }
     CTerminalRun(const CTerminalRun&) = delete;
     CTerminalRun& operator=(const CTerminalRun&) = delete;
 
     bool Started() const { return m_bStarted; }
+
+    // The terminal grows or shrinks as a user would drag its window.
+    void Resize(int nCols, int nRows)
+    {
+        Tmux({"resize-window", "-x", std::to_string(nCols), "-y", std::to_string(nRows)});
+    }
 
     // Keys in tmux's names (Tab, BTab, Down, Space, Enter, Escape, F4, M-Down).
     void Send(const std::string& sKey) { Tmux({"send-keys", sKey}); }
@@ -197,10 +206,42 @@ TEST_F(HostDialogsTest, EscapeOnATerminalCancelsAndKeepsTheStoredSettings)
     run.Send("Down");
     ASSERT_TRUE(run.WaitForScreen("[6 ")) << run.Screen();
     run.Send("Escape");
-    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.WaitForExit(), 1);  // cancelled: a status of its own
     EXPECT_EQ(run.Err(), "di3vud-host: cancelled; nothing changed\n");
     EXPECT_EQ(run.Out(), "");
     EXPECT_EQ(ReadText(RegistryFile()), sStoredBefore);
+}
+
+// On a terminal too small for it the dialog says what it needs and takes no
+// key but Escape; grown, the terminal shows it whole.
+TEST_F(HostDialogsTest, ATerminalTooSmallSaysWhatItNeedsAndChangesNothing)
+{
+    WX_REQUIRE_TMUX();
+    ASSERT_EQ(Host({"configure", "--set", "quality=3"}).iExit, 0);
+    const std::string sStoredBefore = ReadText(RegistryFile());
+    for (const bool bGrow : {false, true})
+    {
+        SCOPED_TRACE(bGrow ? "grown" : "cancelled");
+        fs::remove(Dir() / "status.txt");  // the first run's
+        CTerminalRun run(Dir(), HostEnvironment(), {"configure"}, 50, 15);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForScreen("The dialog needs a terminal of ")) << run.Screen();
+        EXPECT_NE(run.Screen().find("this one is 50 x 15"), std::string::npos) << run.Screen();
+        EXPECT_EQ(run.Screen().find("MP3 Settings"), std::string::npos) << run.Screen();
+        // Keys that would work the dialog are not taken blind.
+        run.Send("Down");
+        run.Send("Enter");
+        if (bGrow)
+        {
+            run.Resize(80, 24);
+            ASSERT_TRUE(run.WaitForScreen("MP3 Settings")) << run.Screen();
+            EXPECT_NE(run.Screen().find("[3 "), std::string::npos) << run.Screen();
+        }
+        run.Send("Escape");
+        EXPECT_EQ(run.WaitForExit(), 1);
+        EXPECT_EQ(run.Err(), "di3vud-host: cancelled; nothing changed\n");
+        EXPECT_EQ(ReadText(RegistryFile()), sStoredBefore);
+    }
 }
 
 TEST_F(HostDialogsTest, AboutOnATerminalShowsTheBoxUntilOk)
@@ -210,6 +251,8 @@ TEST_F(HostDialogsTest, AboutOnATerminalShowsTheBoxUntilOk)
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.WaitForScreen("Version 1.0")) << run.Screen();
     EXPECT_NE(run.Screen().find("http://lame.sourceforge.net"), std::string::npos) << run.Screen();
+    // Every text whole on an 80 x 24 terminal.
+    EXPECT_NE(run.Screen().find("This software is based on the Lame encoder"), std::string::npos) << run.Screen();
     run.Send("Enter");
     EXPECT_EQ(run.WaitForExit(), 0) << run.Err();
 }
@@ -307,17 +350,17 @@ TEST_F(HostDialogsTest, SettingsResetStoresTheDefaults)
 
 TEST_F(HostDialogsTest, FailuresChangeNothingAndSayWhyInOneLine)
 {
-    // A wrong command line is a usage error (2); a dialog that cannot be
-    // shown or worked is a failure of its own kind (1).
+    // A wrong command line, a value the dialog does not offer included, is a
+    // usage error (2); a dialog that cannot be shown is the module's (5).
     const struct
     {
         std::vector<std::string> args;
         const char* pszMessage;
         int iExit;
     } cases[] = {
-        {{"configure"}, "no terminal to show the dialog on", 1},
-        {{"about"}, "no terminal to show the dialog on", 1},
-        {{"configure", "--set", "bitrate=cbr:193"}, "offers no constant bitrate 193", 1},
+        {{"configure"}, "no terminal to show the dialog on", 5},
+        {{"about"}, "no terminal to show the dialog on", 5},
+        {{"configure", "--set", "bitrate=cbr:193"}, "offers no constant bitrate 193", 2},
         {{"configure", "--set", "quality=10"}, "is not a quality of 0 to 9", 2},
         {{"configure", "--set", "mode=surround"}, "is not one of stereo, joint, mono", 2},
         {{"configure", "--set", "volume=11"}, "unknown setting 'volume'", 2},
@@ -624,7 +667,7 @@ TEST_F(HostDialogsTest, ATerminalThatCannotShowTheDialogIsRefused)
         {
             SCOPED_TRACE(std::string(pszTerm) + " " + pszCommand);
             const SRun run = RunOnTerminal({WX_HOST_BINARY, pszCommand}, HostEnvironment({{"TERM", pszTerm}}), "", {});
-            EXPECT_EQ(run.iExit, 1);
+            EXPECT_EQ(run.iExit, 5);  // no dialog could be shown
             // The terminal shows the message and a line end, perhaps a
             // carriage return before it; nothing of a dialog.
             std::string sShown = run.sOut;

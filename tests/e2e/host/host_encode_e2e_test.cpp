@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "host_e2e_fixture.h"
 
@@ -66,9 +67,11 @@ TEST_F(HostEncodeTest, InputFormatsBecomeWhatTheTargetTakes)
          48000,
          2,
          "5.1 input downmixed to stereo"},
-        // Mono stays mono unless --mode says otherwise.
+        // Mono stays mono unless --mode asks for two channels (joint stereo
+        // of one channel is mono).
         {"phone.aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, 2.0, 440.0}, {}, 32000, 1},
-        {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 2},
+        {"voice.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "joint"}, 44100, 1},
+        {"talk.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0, 440.0}, {"--mode", "stereo"}, 44100, 2},
         // At a low bitrate the encoder lowers the rate on its own (MPEG-2).
         {"low.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0, 440.0}, {"--cbr", "32"}, 0},
         {"radio.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 3.0}, {"--vbr", "6"}, 44100},
@@ -350,21 +353,60 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
     const SRun run = Encode({a.string(), b.string(), c.string(), d.string(), "-o", outDir.string(), "-j", "2"});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     EXPECT_EQ(run.sOut, "");
+    // One line per file, in the order they finish (no terminal).
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 4u) << run.sErr;
     const std::pair<const char*, const char*> aExpected[] = {{"a.mp3: 0:03.0, ", "44100 Hz"},
                                                              {"b.mp3: 0:01.0, ", "32000 Hz"},
                                                              {"c.mp3: 0:02.0, ", "48000 Hz"},
                                                              {"d.mp3: 0:00.5, ", "44100 Hz"}};
-    for (size_t i = 0; i < 4; ++i)
+    for (const auto& [pszName, pszRate] : aExpected)
     {
-        EXPECT_NE(aLines[i].find(aExpected[i].first), std::string::npos) << aLines[i];
-        EXPECT_NE(aLines[i].find(aExpected[i].second), std::string::npos) << aLines[i];
+        const auto it = std::find_if(aLines.begin(), aLines.end(), [&](const std::string& sLine) {
+            return sLine.find(pszName) != std::string::npos;
+        });
+        ASSERT_NE(it, aLines.end()) << pszName << " in:\n" << run.sErr;
+        EXPECT_NE(it->find(pszRate), std::string::npos) << *it;
     }
     ExpectCleanMp3(outDir / "a.mp3", 3.0, 44100);
     ExpectCleanMp3(outDir / "b.mp3", 1.0, 32000, 1);
     ExpectCleanMp3(outDir / "c.mp3", 2.0, 48000);
     ExpectCleanMp3(outDir / "d.mp3", 0.5, 44100);
+}
+
+// On several threads the longest input starts first (the progress rows on
+// a terminal come in the order the files start, the summaries after them in
+// input order); without a terminal each file is told as it finishes.
+TEST_F(HostEncodeTest, LongestInputsStartFirstAndLinesComeAsFilesFinish)
+{
+    WX_REQUIRE_PROGRAM("script");
+    const fs::path a = Input("a-short.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.3});
+    const fs::path b = Input("b-long.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 20.0});
+    const fs::path c = Input("c-short.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.4});
+    const fs::path outDir = Dir() / "out";
+    fs::create_directory(outDir);
+    const std::string sCommand = std::string("'") + WX_HOST_BINARY + "' encode -j 2 -y -o '" + outDir.string() + "' '" +
+                                 a.string() + "' '" + b.string() + "' '" + c.string() + "'";
+    SRun run = RunProgram({"script", "-qfec", sCommand, "/dev/null"},
+                          {{"WEXA_HKCU", RegistryFile().string()}, {"COLUMNS", "100"}});
+    ASSERT_EQ(run.iExit, 0) << run.sOut;
+    const size_t iLongRow = run.sOut.find("b-long.flac");
+    ASSERT_NE(iLongRow, std::string::npos) << run.sOut;
+    EXPECT_LT(iLongRow, run.sOut.find("a-short.wav")) << run.sOut;
+    EXPECT_LT(iLongRow, run.sOut.find("c-short.wav")) << run.sOut;
+    const size_t iSummaryA = run.sOut.find("a-short.mp3: ");
+    const size_t iSummaryB = run.sOut.find("b-long.mp3: ");
+    const size_t iSummaryC = run.sOut.find("c-short.mp3: ");
+    ASSERT_NE(iSummaryC, std::string::npos) << run.sOut;
+    EXPECT_LT(iSummaryA, iSummaryB) << run.sOut;
+    EXPECT_LT(iSummaryB, iSummaryC) << run.sOut;
+
+    // No terminal: the short ones finish while the long one is encoded.
+    run = Encode({"-j", "2", "-y", "-o", outDir.string(), a.string(), b.string(), c.string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    const std::vector<std::string> aLines = Lines(run.sErr);
+    ASSERT_EQ(aLines.size(), 3u) << run.sErr;
+    EXPECT_NE(aLines.back().find("b-long.mp3: 0:20.0"), std::string::npos) << run.sErr;
 }
 
 TEST_F(HostEncodeTest, ProgressShowsOnATerminalOnly)
@@ -439,11 +481,19 @@ TEST_F(HostEncodeTest, SummaryTellsWhatTheFileHoldsAsFfprobeReadsIt)
         {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 2.0}, {"--vbr", "2", "--mode", "joint"}, "joint stereo"},
         {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--vbr", "6"}, "mono"},
         {{SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 2.0}, {"--cbr", "64"}, "mono"},
+        // The Info frame behind a CRC is found all the same.
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0}, {"--vbr", "2", "--crc"}, "stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--vbr", "4", "--crc"}, "mono"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32000, 2, 2.0}, {"--cbr", "96", "--crc"}, "stereo"},
+        // A mono input stays mono unless two channels are asked for.
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--cbr", "128", "--mode", "joint"}, "mono"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--cbr", "128", "--mode", "stereo"}, "stereo"},
+        {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0}, {"--cbr", "128", "-m", "d"}, "dual channel"},
     };
     const fs::path out = Dir() / "out.mp3";
     for (const SCase& c : aCases)
     {
-        SCOPED_TRACE(c.aOptions[1]);
+        SCOPED_TRACE(c.aOptions.back() + " " + std::to_string(c.signal.iChannels));
         const fs::path in = Input(c.signal.iFormat & SF_FORMAT_FLAC ? "in.flac" : "in.wav", c.signal);
         std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
@@ -570,6 +620,55 @@ TEST_F(HostEncodeTest, HelpVersionQuietAndVerboseSayWhatTheyShould)
             EXPECT_EQ(run.sErr, "");
         else
             EXPECT_NE(run.sErr.find(c.sInErr), std::string::npos) << run.sErr;
+    }
+}
+
+// lame's option names give the frame headers of the host's own.
+TEST_F(HostEncodeTest, LameOptionsLandInTheFrameHeaders)
+{
+    WX_REQUIRE_PROGRAM("ffprobe");
+    WX_REQUIRE_PROGRAM("mpg123");
+    const fs::path stereo = Input("lame.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2.0});
+    const fs::path mono = Input("lame-mono.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 2.0});
+    struct SCase
+    {
+        std::vector<std::string> aOptions;
+        const fs::path* pInput;
+        int iMode;
+        int iBitrate;  // 0: variable
+    };
+    const SCase aCases[] = {
+        {{"-b", "192", "-m", "s"}, &stereo, 0, 192}, {{"--preset", "insane", "-m", "j"}, &stereo, 1, 320},
+        {{"-b", "112", "-m", "d"}, &stereo, 2, 112}, {{"-b", "64", "-m", "m"}, &stereo, 3, 64},
+        {{"-V", "0", "-m", "s"}, &stereo, 0, 0},     {{"--preset", "standard", "-m", "j", "-v"}, &mono, 3, 0},
+    };
+    const fs::path out = Dir() / "lame.mp3";
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.aOptions[0] + " " + c.aOptions[1] + " " + c.aOptions[3]);
+        std::vector<std::string> args = {c.pInput->string(), "-o", out.string(), "-y"};
+        args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
+        const SRun run = Encode(args);
+        ASSERT_EQ(run.iExit, 0) << run.sErr;
+        std::vector<SFrameHeader> aFrames;
+        std::string sError;
+        ASSERT_TRUE(ReadFrames(out, aFrames, sError)) << sError;
+        std::set<int> bitrates;
+        for (const SFrameHeader& frame : aFrames)
+        {
+            if (frame.bInfoFrame)
+                continue;
+            ASSERT_EQ(frame.iMode, c.iMode) << frame.offset;
+            bitrates.insert(frame.iBitrate);
+        }
+        if (c.iBitrate != 0)
+            EXPECT_EQ(bitrates, std::set<int>{c.iBitrate});
+        else
+            EXPECT_GT(bitrates.size(), 1u);
+        ExpectCleanMp3(out, 2.0, 44100, c.iMode == 3 ? 1 : 2);
+        // -v tells why joint stereo became mono.
+        EXPECT_EQ(run.sErr.find("joint stereo of a mono input is mono") != std::string::npos, c.pInput == &mono)
+            << run.sErr;
     }
 }
 

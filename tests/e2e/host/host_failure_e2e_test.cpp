@@ -2,6 +2,7 @@
 // names the file, a non-zero exit, and no half-written output.
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "host_e2e_fixture.h"
@@ -110,13 +111,18 @@ TEST_F(HostFailureTest, OneBadInputAmongSeveralSpoilsOnlyItself)
     const fs::path c = Input("c.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
     const SRun run = Encode({a.string(), (Dir() / "b.wav").string(), c.string(), "-j", "3"});
     EXPECT_EQ(run.iExit, 3);  // an unreadable input
-    // One line per input, in the order of the inputs.
+    // One line per input, in the order they finish (no terminal).
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 3u) << run.sErr;
-    EXPECT_NE(aLines[0].find("a.mp3: 0:00.5"), std::string::npos);
-    EXPECT_EQ(aLines[1].rfind("di3vud-host: " + (Dir() / "b.wav").string() + ": not an audio format the host reads", 0),
-              0u);
-    EXPECT_NE(aLines[2].find("c.mp3: 0:00.5"), std::string::npos);
+    const std::string aExpected[] = {
+        "a.mp3: 0:00.5", "di3vud-host: " + (Dir() / "b.wav").string() + ": not an audio format the host reads",
+        "c.mp3: 0:00.5"};
+    for (const std::string& sExpected : aExpected)
+        EXPECT_EQ(std::count_if(aLines.begin(), aLines.end(),
+                                [&](const std::string& sLine) { return sLine.find(sExpected) != std::string::npos; }),
+                  1)
+            << sExpected << " in:\n"
+            << run.sErr;
     EXPECT_FALSE(fs::exists(Dir() / "b.mp3"));
 }
 
