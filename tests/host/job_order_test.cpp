@@ -63,7 +63,7 @@ TEST(JobOrderTest, PlannedSecondsFromTheHeaderOrTheSize)
         info.channels = c.iChannels;
         info.format = c.iFormat;
         const std::filesystem::path path = dir / c.pszName;
-        SNDFILE* pFile = sf_open(path.c_str(), SFM_WRITE, &info);
+        SNDFILE* pFile = sf_open(path.string().c_str(), SFM_WRITE, &info);  // a plain ASCII name
         ASSERT_NE(pFile, nullptr) << sf_strerror(nullptr);
         std::vector<short> aSamples(static_cast<size_t>(c.nFrames * c.iChannels), 1000);
         sf_writef_short(pFile, aSamples.data(), c.nFrames);
