@@ -76,7 +76,7 @@ class HostConfigureUnderWine(unittest.TestCase):
         self.assertEqual(self.configure("quality=4")[0], 0)
         before = stored_values()
         code, out, err = self.configure("quality=1", "bitrate=cbr:193")
-        self.assertEqual(code, 1)
+        self.assertEqual(code, 2)  # a value the dialog does not offer is a wrong command line
         self.assertEqual(out, "")
         self.assertEqual(err.count("\n"), 1, err)
         self.assertIn("offers no constant bitrate 193", err)
