@@ -176,7 +176,8 @@ TEST_F(HostEncodeTest, ExtremeInputRatesEncodeInTheMemoryOfACommonOne)
     ASSERT_EQ(common4.iExit, 0) << common4.sErr;
     const SRun extreme4 = Run({1, 1, 7, 768000}, {"-j", "4"});
     ASSERT_EQ(extreme4.iExit, 0) << extreme4.sErr;
-    EXPECT_LT(extreme4.nPeakKb, common4.nPeakKb + k_nMarginKb) << "kB against " << common4.nPeakKb;
+    // Four encodes at once, each with its own filters.
+    EXPECT_LT(extreme4.nPeakKb, common4.nPeakKb + 4 * k_nMarginKb) << "kB against " << common4.nPeakKb;
 }
 
 TEST_F(HostEncodeTest, Id3v1OnlyTagOptionsReadBackWithMutagenWithinTheFieldWidths)
