@@ -27,6 +27,7 @@
 #include "input/StdinSpool.h"
 #include "report/Summary.h"
 #include "output/StaleTemporaryFiles.h"
+#include "output/UpdateCheck.h"
 #include "platform/Text.h"
 
 namespace
@@ -103,6 +104,7 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
     // first file written.
     bool bSettingsChecked = false;
     std::vector<std::string> aStopped;
+    size_t nUpToDate = 0;
     for (size_t i = 0; i < aJobs.size(); ++i)
     {
         const std::string sInput = ShownText(aJobs[i].sInputName);
@@ -114,6 +116,7 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
                 std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(),
                              ShownText(aDecisions[i].sMessage).c_str());
             break;
+        case SOutputDecision::EAction::upToDate: ++nUpToDate; break;
         case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + aDecisions[i].sMessage, k_iExitOutput); break;
         case SOutputDecision::EAction::write:
             if (result.bSucceeded)
@@ -152,6 +155,8 @@ int ReportResults(const std::vector<SEncodeJob>& aJobs, const std::vector<SOutpu
         std::fflush(pSummaries);
         std::fflush(stderr);
     }
+    if (nUpToDate > 0 && !global.bQuiet)
+        std::fprintf(stderr, "di3vud-host: %zu up to date\n", nUpToDate);
     if (StopRequested())
     {
         std::string sNotWritten;
@@ -229,11 +234,19 @@ int ListPlannedOutputs(const std::vector<SPlannedFile>& aPlanned, EOverwrite eOv
     {
         std::error_code ec;
         const bool bExists = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
+        const bool bUpToDate = bExists && eOverwrite == EOverwrite::update && !job.bStandardInput &&
+                               IsOutputUpToDate(job.input, job.output.path);
         const char* pszNote = !bExists                           ? ""
                               : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
                               : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
+                              : bUpToDate                        ? " (up to date; would be skipped)"
+                              : eOverwrite == EOverwrite::update ? " (input is newer; would be replaced)"
                                                                  : " (exists; would be asked about)";
-        std::printf("%s -> %s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote);
+        // A folder that is not there yet: the first file written into it makes it.
+        const bool bNewFolder =
+            job.output.eKind == EOutputKind::file && !std::filesystem::is_directory(job.output.path.parent_path(), ec);
+        std::printf("%s -> %s%s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote,
+                    bNewFolder ? " (folder would be made)" : "");
     }
     std::fflush(stdout);
     return k_iExitDone;
@@ -293,6 +306,15 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
     std::vector<SPlannedFile> aPlanned;
     if (!PlanOutputs(options, options.tags.given, aPlanned, sError))
         return Fail(sError, k_iExitOutput);
+    // --update compares the times of files; a stream has none.
+    if (options.eOverwrite == EOverwrite::update)
+        for (const SPlannedFile& planned : aPlanned)
+            if (planned.bStandardInput || planned.output.eKind != EOutputKind::file)
+                return Fail(
+                    "--update compares files' modification times: not with standard input or output, or a "
+                    "device (" +
+                        planned.sInputName + " -> " + planned.output.sName + ")",
+                    k_iExitUsage);
     if (options.bDryRun)
         return std::max(iInputExit, ListPlannedOutputs(aPlanned, options.eOverwrite));
     TidyTemporaryFolders(aPlanned, global);
@@ -317,8 +339,12 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
             return StopRequested() ? ReportResults(aJobs, aDecisions, aResults, global) : Fail(sError, k_iExitInput);
         itStandardInput->input = spool.Path();
     }
-    if (StopRequested())
-        return ReportResults(aJobs, aDecisions, aResults, global);
+    // Nothing to write (an unchanged library under --update): no module.
+    const bool bAnyToWrite = std::any_of(aDecisions.begin(), aDecisions.end(), [](const SOutputDecision& decision) {
+        return decision.eAction == SOutputDecision::EAction::write;
+    });
+    if (StopRequested() || !bAnyToWrite)
+        return std::max(iInputExit, ReportResults(aJobs, aDecisions, aResults, global));
 
     const std::string sModulePath = options.sModule ? *options.sModule : DefaultModulePath();
     {
