@@ -20,6 +20,8 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # independent checkers and test material
     lame ffmpeg mpg123 sox espeak-ng python3 python3-mutagen
+    # counts the files a run opens
+    strace
     # sanitizers, fuzzers, memory checks; clang also compiles the caller that
     # follows Microsoft's calling rules
     clang libclang-rt-14-dev valgrind
