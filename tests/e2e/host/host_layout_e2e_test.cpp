@@ -100,6 +100,18 @@ TEST_F(HostLayoutTest, AMissingOutputFolderIsMadeWhenAFileIsWritten)
     }
 }
 
+// The names a dry run shows have no "." steps or doubled separators, on the
+// input's side as on the output's.
+TEST_F(HostLayoutTest, DryRunNamesAreWrittenWithoutDotSteps)
+{
+    fs::create_directories(Dir() / "lib" / "A");
+    std::string sError;
+    ASSERT_TRUE(WriteSignal(Dir() / "lib" / "A" / "1.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.2}, sError));
+    const SRun run = Shell(R"(cd "$1" && "$WX_HOST" encode -r ./lib/./ -o ./out/.//x/ --dry-run)", {Dir().string()});
+    ASSERT_EQ(run.iExit, 0) << run.sErr;
+    EXPECT_EQ(run.sOut, "lib/A/1.wav -> out/x/A/1.mp3 (folder would be made)\n");
+}
+
 // Tags that name places elsewhere, or nothing, or no file system's names:
 // every file lands under -o DIR at the name the rules give, and nothing
 // outside that folder changes.
