@@ -23,6 +23,8 @@ packages=(
     lame ffmpeg mpg123 sox espeak-ng python3 python3-mutagen
     # Musepack files for the host's input tests
     musepack-tools
+    # counts the files a run opens
+    strace
     # sanitizers, fuzzers, memory checks; clang also compiles the caller that
     # follows Microsoft's calling rules
     clang libclang-rt-14-dev valgrind

@@ -30,6 +30,7 @@
 #include "input/StdinSpool.h"
 #include "report/Summary.h"
 #include "output/StaleTemporaryFiles.h"
+#include "output/UpdateCheck.h"
 #include "platform/Text.h"
 
 namespace
@@ -64,6 +65,8 @@ public:
     // The stop request, if any; the exit status of the run.
     int Finish()
     {
+        if (m_nUpToDate > 0 && !m_global.bQuiet)
+            std::fprintf(stderr, "di3vud-host: %zu up to date\n", m_nUpToDate);
         if (StopRequested())
         {
             std::string sNotWritten;
@@ -87,6 +90,7 @@ private:
     // first file written.
     bool m_bSettingsChecked = false;
     std::vector<std::string> m_aStopped;
+    size_t m_nUpToDate = 0;  // --update: outputs newer than their inputs, left as they are
 };
 
 void CResultReport::Result(size_t i, const SEncodeResult& result)
@@ -102,6 +106,7 @@ void CResultReport::Result(size_t i, const SEncodeResult& result)
         if (!m_global.bQuiet)
             std::fprintf(stderr, "di3vud-host: %s: %s\n", sInput.c_str(), ShownText(m_aDecisions[i].sMessage).c_str());
         break;
+    case SOutputDecision::EAction::upToDate: ++m_nUpToDate; break;
     case SOutputDecision::EAction::refuse: FailWith(sInput + ": " + m_aDecisions[i].sMessage, k_iExitOutput); break;
     case SOutputDecision::EAction::write:
         if (result.bSucceeded)
@@ -289,11 +294,19 @@ int ListPlannedOutputs(const std::vector<SPlannedFile>& aPlanned, EOverwrite eOv
     {
         std::error_code ec;
         const bool bExists = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
+        const bool bUpToDate = bExists && eOverwrite == EOverwrite::update && !job.bStandardInput &&
+                               IsOutputUpToDate(job.input, job.output.path);
         const char* pszNote = !bExists                           ? ""
                               : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
                               : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
+                              : bUpToDate                        ? " (up to date; would be skipped)"
+                              : eOverwrite == EOverwrite::update ? " (input is newer; would be replaced)"
                                                                  : " (exists; would be asked about)";
-        std::printf("%s -> %s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote);
+        // A folder that is not there yet: the first file written into it makes it.
+        const bool bNewFolder =
+            job.output.eKind == EOutputKind::file && !std::filesystem::is_directory(job.output.path.parent_path(), ec);
+        std::printf("%s -> %s%s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote,
+                    bNewFolder ? " (folder would be made)" : "");
     }
     std::fflush(stdout);
     return k_iExitDone;
@@ -356,6 +369,15 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
     std::vector<SPlannedFile> aPlanned;
     if (!PlanOutputs(options, options.tags.given, aPlanned, sError))
         return Fail(sError, k_iExitOutput);
+    // --update compares the times of files; a stream has none.
+    if (options.eOverwrite == EOverwrite::update)
+        for (const SPlannedFile& planned : aPlanned)
+            if (planned.bStandardInput || planned.output.eKind != EOutputKind::file)
+                return Fail(
+                    "--update compares files' modification times: not with standard input or output, or a "
+                    "device (" +
+                        planned.sInputName + " -> " + planned.output.sName + ")",
+                    k_iExitUsage);
     if (options.bDryRun)
         return std::max(iInputExit, ListPlannedOutputs(aPlanned, options.eOverwrite));
     TidyTemporaryFolders(aPlanned, global);
@@ -383,8 +405,12 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
             return StopRequested() ? ReportResults(aJobs, aDecisions, aResults, global) : Fail(sError, k_iExitInput);
         itStandardInput->input = spool.Path();
     }
-    if (StopRequested())
-        return ReportResults(aJobs, aDecisions, aResults, global);
+    // Nothing to write (an unchanged library under --update): no module.
+    const bool bAnyToWrite = std::any_of(aDecisions.begin(), aDecisions.end(), [](const SOutputDecision& decision) {
+        return decision.eAction == SOutputDecision::EAction::write;
+    });
+    if (StopRequested() || !bAnyToWrite)
+        return std::max(iInputExit, ReportResults(aJobs, aDecisions, aResults, global));
 
     const std::string sModulePath = options.sModule ? *options.sModule : DefaultModulePath();
     {

@@ -170,21 +170,31 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
 
     const std::string sOutputs = "Output";
     AddText(command, "-o,--output",
-            "output file (one input) or existing folder (several); default: the input's name with .mp3 beside it; - "
-            "writes standard output",
+            "output file (one input) or folder (several, -r, or a name ending in /; made when missing); default: "
+            "the input's name with .mp3 beside it; - writes standard output",
             options.sOutput)
         ->type_name("OUT")
         ->group(sOutputs);
     auto* pYes = command.add_flag("-y,--overwrite", options.bOverwrite, "replace output files that exist")
                      ->group(sOutputs)
                      ->disable_flag_override();
+    auto* pNo =
+        command
+            .add_flag("-n,--no-overwrite", options.bNoOverwrite,
+                      "leave output files that exist and skip their inputs (without -y or -n the host asks on a "
+                      "terminal and refuses otherwise)")
+            ->group(sOutputs)
+            ->disable_flag_override()
+            ->excludes(pYes);
     command
-        .add_flag("-n,--no-overwrite", options.bNoOverwrite,
-                  "leave output files that exist and skip their inputs (without -y or -n the host asks on a "
-                  "terminal and refuses otherwise)")
+        .add_flag("--update", options.bUpdate,
+                  "encode only the inputs whose output is missing or older than the input (make's rule on the "
+                  "files' modification times), replacing such outputs without asking; the others are not decoded "
+                  "and are counted in one line, N up to date")
         ->group(sOutputs)
         ->disable_flag_override()
-        ->excludes(pYes);
+        ->excludes(pYes)
+        ->excludes(pNo);
     command
         .add_flag("--keep-partial", options.bKeepPartial,
                   "write what could be decoded of an input that ends early or is damaged")
@@ -207,14 +217,18 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         .add_option_function<std::string>(
             "--name",
             [&options](const std::string& sValue) {
-                std::string sName;
                 std::string sError;
-                if (!ExpandNamePattern(sValue, STagSet(), "name", sName, sError))
+                if (!CheckNamePattern(sValue, sError))
                     throw CLI::ValidationError(sError);
                 options.sNamePattern = sValue;
             },
             "the output's name from tags, such as '{track:02} {title}' ({title} {artist} {album} {albumartist} "
-            "{year} {genre} {track} {disc} {name}); characters no file system takes become _")
+            "{year} {genre} {track} {disc} {stem}, the input's name); '/' makes folders, each name made safe on "
+            "its own, a '/' in a tag becomes _; {albumartist|artist} takes the first field that is not empty; "
+            "around an empty field the blanks and separators go ('{artist} - {title}' without an artist gives "
+            "'Title'); 'library' means '{albumartist|artist}/{album}/{track:02} {title|stem}' ({disc}-{track:02} "
+            "on an album of several discs); a pattern with folders places the file under -o DIR in place of the "
+            "tree -r mirrors")
         ->type_name("PATTERN")
         ->group(sOutputs);
     command.add_flag("--dry-run", options.bDryRun, "list what would be written and write nothing")
@@ -377,6 +391,8 @@ void FinishEncodeOptions(SEncodeOptions& options)
         options.eOverwrite = EOverwrite::always;
     if (options.bNoOverwrite)
         options.eOverwrite = EOverwrite::never;
+    if (options.bUpdate)
+        options.eOverwrite = EOverwrite::update;
 }
 
 bool ParseEncodeOptions(const std::vector<std::string>& args, SEncodeOptions& options, std::string& sError)

@@ -47,6 +47,7 @@ struct SEncodeOptions : SOutputRequest
     bool bDryRun = false;
     bool bOverwrite = false;    // -y
     bool bNoOverwrite = false;  // -n
+    bool bUpdate = false;       // --update
 };
 
 namespace CLI

@@ -109,6 +109,19 @@ private:
     std::vector<std::string>& m_aProblems;
 };
 
+// The folder as given without its "." steps and doubled separators, so that
+// the names of the files found in it read as paths are written
+// ("lib/./A/1.wav" is "lib/A/1.wav"); ".." stays, past a link it leads
+// elsewhere than the name before it.
+fs::path WithoutDotSteps(const fs::path& folder)
+{
+    fs::path clean;
+    for (const fs::path& part : folder)
+        if (part != "." && !part.empty())
+            clean /= part;
+    return clean.empty() ? folder : clean;
+}
+
 }  // namespace
 
 bool IsAudioFileName(const fs::path& path)
@@ -136,12 +149,13 @@ void ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive, cons
     CFolderWalk walk(sLeftOut, nSkipped, aProblems);
     for (const std::string& sInput : aInputs)
     {
-        const fs::path root = PathFromUtf8(sInput);
-        if (!bRecursive || sInput == "-" || !fs::is_directory(root, ec))
+        const fs::path given = PathFromUtf8(sInput);
+        if (!bRecursive || sInput == "-" || !fs::is_directory(given, ec))
         {
             aFiles.push_back({sInput, {}});
             continue;
         }
+        const fs::path root = WithoutDotSteps(given);
         for (const fs::path& path : walk.Walk(root))
             aFiles.push_back({Utf8FromPath(path), path.parent_path().lexically_relative(root)});
     }

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "output/OutputName.h"
 #include "output/SafeOutputSignals.h"
+#include "output/UpdateCheck.h"
 #include "tags/TagReader.h"
 #include "tags/Tags.h"
 #include "platform/Text.h"
@@ -111,11 +112,13 @@ fs::path ShownPath(const fs::path& path)
 
 // The output's file name: the input's name with .mp3, or the --name pattern
 // filled from the tags of the file the input is read from (readFrom) under
-// the tag options. A device or pipe is never read for its tags.
+// the tag options, with the folders the pattern names before it
+// (bNamesFolders). A device or pipe is never read for its tags.
 bool OutputFileName(const SOutputRequest& options, const STagSet& givenTags, const fs::path& input,
-                    const fs::path& readFrom, fs::path& name, std::string& sError)
+                    const fs::path& readFrom, fs::path& name, bool& bNamesFolders, std::string& sError)
 {
     const std::string sStem = Utf8FromPath(input.stem());
+    bNamesFolders = false;
     if (!options.sNamePattern)
     {
         name = PathFromUtf8(sStem + ".mp3");
@@ -123,10 +126,19 @@ bool OutputFileName(const SOutputRequest& options, const STagSet& givenTags, con
     }
     STagSet tags = IsDeviceOrPipe(readFrom) ? STagSet() : ReadFileTags(readFrom);
     tags.Override(givenTags);
-    std::string sName;
-    if (!ExpandNamePattern(*options.sNamePattern, tags, sStem, sName, sError))
+    std::vector<std::string> aNames;
+    if (!ExpandNamePath(*options.sNamePattern, tags, sStem, aNames, sError))
         return false;
-    name = PathFromUtf8(SafeFileName(sName, sStem) + ".mp3");
+    // Each name is safe on its own: no separator, no "." or "..", not empty.
+    name.clear();
+    for (size_t i = 0; i < aNames.size(); ++i)
+        name /= PathFromUtf8(i + 1 == aNames.size() ? aNames[i] + ".mp3" : aNames[i]);
+    bNamesFolders = aNames.size() > 1;
+    if (name.is_absolute() || name.has_root_path() || name.lexically_normal() != name)
+    {
+        sError = "--name gives '" + Utf8FromPath(name) + "', which is no path under the output folder";
+        return false;
+    }
     return true;
 }
 
@@ -145,9 +157,11 @@ bool PlanOutputs(const SOutputRequest& options, const STagSet& givenTags, std::v
             !options.sOutput->empty() && (options.sOutput->back() == '/' || options.sOutput->back() == '\\');
         if (options.aInputs.size() > 1 || bNamedAsFolder || options.bRecursive || fs::is_directory(out, ec))
         {
-            if (!fs::is_directory(out, ec))
+            // A folder that is not there yet is made when the first file
+            // is written into it.
+            if (fs::exists(out, ec) && !fs::is_directory(out, ec))
             {
-                sError = "output folder '" + *options.sOutput + "' does not exist";
+                sError = "the output folder '" + *options.sOutput + "' is a file";
                 return false;
             }
             folder = out;
@@ -201,15 +215,19 @@ bool PlanOutputs(const SOutputRequest& options, const STagSet& givenTags, std::v
         {
             fs::path shown;
             fs::path name;
-            if (!OutputFileName(options, givenTags, named, job.input, name, sError))
+            bool bNamesFolders = false;
+            if (!OutputFileName(options, givenTags, named, job.input, name, bNamesFolders, sError))
                 return false;
+            job.bMakeFolder = bNamesFolders;
             if (folder)
             {
-                // A file of a folder given with -r keeps its place in the tree.
-                const fs::path relativeDir =
-                    iInput < options.aRelativeDirs.size() ? options.aRelativeDirs[iInput] : fs::path();
+                // A file of a folder given with -r keeps its place in the
+                // tree, unless the --name pattern names the folders.
+                const fs::path relativeDir = iInput < options.aRelativeDirs.size() && !bNamesFolders
+                                                 ? options.aRelativeDirs[iInput]
+                                                 : fs::path();
                 shown = *folder / relativeDir / name;
-                job.bMakeFolder = !relativeDir.empty() && relativeDir != ".";
+                job.bMakeFolder = true;
             }
             else if (options.sOutput)
             {
@@ -279,6 +297,11 @@ std::vector<SOutputDecision> DecideOverwrites(std::vector<SPlannedFile>& aJobs, 
         if (plan.eKind != EOutputKind::file || !fs::exists(fs::symlink_status(plan.path, ec)))
             continue;
         const std::string sName = Quoted(plan.sName);
+        if (eOverwrite == EOverwrite::update && !aJobs[i].bStandardInput && IsOutputUpToDate(aJobs[i].input, plan.path))
+        {
+            decision = {SOutputDecision::EAction::upToDate, sName + " is up to date"};
+            continue;
+        }
         if (IsReadOnly(plan.path))
         {
             decision = {SOutputDecision::EAction::refuse, sName + " exists and is read-only; it is left as it is"};
@@ -287,7 +310,8 @@ std::vector<SOutputDecision> DecideOverwrites(std::vector<SPlannedFile>& aJobs, 
         std::optional<bool> bReplace;
         switch (eOverwrite)
         {
-        case EOverwrite::always: bReplace = true; break;
+        case EOverwrite::always:
+        case EOverwrite::update: bReplace = true; break;
         case EOverwrite::never: bReplace = false; break;
         case EOverwrite::ask: bReplace = ask(plan.sName); break;
         }

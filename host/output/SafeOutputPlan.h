@@ -23,6 +23,7 @@ enum class EOverwrite
     ask,     // ask on a terminal; refuse without one
     always,  // -y: replace it
     never,   // -n: leave it and skip its input
+    update,  // --update: replace it when its input is newer, else skip it as up to date
 };
 
 // What the plan is asked: the inputs, and where their MP3s go.
@@ -48,7 +49,7 @@ struct SPlannedFile
     std::filesystem::path input;  // empty for standard input until it is spooled
     bool bStandardInput = false;
     SOutputPlan output;
-    bool bMakeFolder = false;  // the output's folder, in a mirrored tree, is made first
+    bool bMakeFolder = false;  // the output's folder (under -o DIR, or one --name names) is made when missing
 };
 
 // Where each input goes: -o names the file for one input ("-" standard
@@ -64,8 +65,9 @@ struct SOutputDecision
     enum class EAction
     {
         write,
-        skip,    // the output exists and stays (-n, or the user said no)
-        refuse,  // it may not be written: a failure of that input
+        skip,      // the output exists and stays (-n, or the user said no)
+        upToDate,  // --update: the output is newer than its input and stays
+        refuse,    // it may not be written: a failure of that input
     };
     EAction eAction = EAction::write;
     std::string sMessage;  // one line for skip and refuse
@@ -77,6 +79,7 @@ using FAskOverwrite = std::function<std::optional<bool>(const std::string& sName
 
 // Decides for each planned file whether its output may be written, asking
 // once per existing file where eOverwrite says so; sets the consent to replace.
+// With --update an output is compared with its input (IsOutputUpToDate).
 std::vector<SOutputDecision> DecideOverwrites(std::vector<SPlannedFile>& aPlanned, EOverwrite eOverwrite,
                                               const FAskOverwrite& ask);
 

@@ -29,6 +29,9 @@ TEST_F(HostFailureTest, BadInputsAndOutputsGiveOneLineEach)
     const fs::path good = Input("good.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
     std::ofstream(Dir() / "notes.wav") << "these are notes, not audio";
     fs::create_directory(Dir() / "folder.wav");
+    const fs::path other = Input("other.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.5});
+    const fs::path plain = Dir() / "plain.mp3";
+    std::ofstream(plain) << "a file of the user's";
     const std::string sMissingFolder = (Dir() / "nowhere" / "x.mp3").string();
     struct SCase
     {
@@ -42,13 +45,16 @@ TEST_F(HostFailureTest, BadInputsAndOutputsGiveOneLineEach)
         {{(Dir() / "notes.wav").string()}, "notes.wav: not an audio format the host reads", {Dir() / "notes.mp3"}, 3},
         {{(Dir() / "folder.wav").string()}, "folder.wav: is a folder", {Dir() / "folder.mp3"}, 3},
         {{good.string(), "-o", sMissingFolder}, "good.wav: cannot create output file '" + sMissingFolder + "'", {}, 4},
-        {{good.string(), good.string(), "-o", (Dir() / "nowhere").string()}, "output folder", {}, 4},
-        {{good.string(), "-o", (Dir() / "nowhere").string() + "/"}, "output folder", {}, 4},
+        // An output folder that is missing is made; one that is a file is refused.
+        {{good.string(), other.string(), "-o", plain.string()},
+         "the output folder '" + plain.string() + "' is a file",
+         {},
+         4},
+        {{good.string(), "-o", plain.string() + "/"}, "cannot make the output folder", {}, 4},
         {{good.string(), "--cbr", "150"}, "--cbr", {Dir() / "good.mp3"}, 2},
         {{}, "inputs is required", {}, 2},
         {{good.string(), "--bogus"}, "--bogus", {Dir() / "good.mp3"}, 2},
         {{good.string(), "--module", (Dir() / "no.so").string()}, "no.so' not found", {Dir() / "good.mp3"}, 5},
-        {{good.string(), "-o", (Dir() / "a.mp3").string(), (Dir() / "good.wav").string()}, "output folder", {}, 4},
         {{good.string(), (Dir() / "." / "good.wav").string()}, "is also the output of", {Dir() / "good.mp3"}, 4},
     };
     for (const SCase& c : aCases)

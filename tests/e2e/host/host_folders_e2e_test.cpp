@@ -76,8 +76,8 @@ TEST_F(HostTreeTest, DryRunListsWhatWouldBeWrittenAndWritesNothing)
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     const std::vector<std::string> aLines = Lines(run.sOut);
     ASSERT_EQ(aLines.size(), 3u) << run.sOut;
-    EXPECT_EQ(aLines[0],
-              (Music() / "Band/Album/01.wav").string() + " -> " + (Dir() / "out" / "Band/Album/01.mp3").string());
+    EXPECT_EQ(aLines[0], (Music() / "Band/Album/01.wav").string() + " -> " +
+                             (Dir() / "out" / "Band/Album/01.mp3").string() + " (folder would be made)");
     EXPECT_EQ(aLines[2], (Music() / "Other/x.ogg").string() + " -> " + (Dir() / "out" / "Other/x.mp3").string() +
                              " (exists; would be left and skipped)");
     EXPECT_EQ(FilesUnder(Dir()), aBefore);
@@ -182,8 +182,8 @@ TEST_F(HostFoldersTest, OutputNamesComeFromTagsMadeSafe)
     };
     const SCase aCases[] = {
         {{"--name", "{track:02} {title}", "--track", "3", "--title", "AC/DC: Live?"}, "03 AC_DC_ Live_.mp3"},
-        {{"--name", "{artist} - {title}", "--artist", "Band"}, "Band -.mp3"},
-        {{"--name", "{album}"}, "take.mp3"},  // nothing from the tags: the input's name
+        {{"--name", "{artist} - {title}", "--artist", "Band"}, "Band.mp3"},  // the separator goes with the title
+        {{"--name", "{album}"}, "take.mp3"},                                 // nothing from the tags: the input's name
     };
     for (const SCase& c : aCases)
     {
