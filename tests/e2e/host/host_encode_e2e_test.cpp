@@ -363,9 +363,9 @@ TEST_F(HostEncodeTest, SeveralInputsInParallelEachComeOutRight)
                                                              {"d.mp3: 0:00.5, ", "44100 Hz"}};
     for (const auto& [pszName, pszRate] : aExpected)
     {
-        const auto it = std::find_if(aLines.begin(), aLines.end(), [&](const std::string& sLine) {
-            return sLine.find(pszName) != std::string::npos;
-        });
+        const std::string sName = pszName;
+        const auto it = std::find_if(aLines.begin(), aLines.end(),
+                                     [&](const std::string& sLine) { return sLine.find(sName) != std::string::npos; });
         ASSERT_NE(it, aLines.end()) << pszName << " in:\n" << run.sErr;
         EXPECT_NE(it->find(pszRate), std::string::npos) << *it;
     }
