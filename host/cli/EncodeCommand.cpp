@@ -11,6 +11,7 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
+#include "cli/AlbumGain.h"
 #include "cli/Commands.h"
 #include "cli/EncodeJob.h"
 #include "cli/EncodeOptions.h"
@@ -45,6 +46,7 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
             aToDo.push_back(i);
     std::mutex mutex;
     size_t iNext = 0;
+    CAlbumGain albums(aJobs, aDecisions);
     const auto Worker = [&] {
         for (;;)
         {
@@ -64,16 +66,20 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
                 }
                 iLine = progress.Begin(aJobs[i].sInputName);
             }
+            // A file of an album may wait for the album's others; its
+            // result comes with the album's last.
+            bool bEncoded = false;
             try
             {
-                aResults[i] = EncodeFile(factory, aJobs[i],
-                                         [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); });
+                for (auto& [iDone, result] : albums.Encode(
+                         factory, i, [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); }, bEncoded))
+                    aResults[iDone] = std::move(result);
             }
             catch (const std::exception& e)
             {
                 aResults[i].sError = e.what();
             }
-            progress.End(iLine, aResults[i].bSucceeded);
+            progress.End(iLine, bEncoded);
         }
     };
     const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aToDo.size());
@@ -83,6 +89,8 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
     Worker();
     for (std::thread& thread : aThreads)
         thread.join();
+    for (auto& [iDone, result] : albums.Finish())
+        aResults[iDone] = std::move(result);
     return aResults;
 }
 
