@@ -30,7 +30,7 @@ std::string FromHex(const std::string& sHex)
 std::string CheckerName(const std::string& sProgram)
 {
     static const std::map<std::string, std::string> k_packages = {
-        {"ffprobe", "ffmpeg"},  {"ffmpeg", "ffmpeg"},      {"mpg123", "mpg123"},
+        {"ffprobe", "ffmpeg"},  {"ffmpeg", "ffmpeg"},      {"mpg123", "mpg123"},      {"loudgain", "loudgain"},
         {"script", "bsdutils"}, {"setpriv", "util-linux"}, {"unshare", "util-linux"},
     };
     const auto it = k_packages.find(sProgram);
