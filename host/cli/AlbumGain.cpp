@@ -47,6 +47,12 @@ CAlbumGain::CAlbumGain(const std::vector<SEncodeJob>& aJobs, const std::vector<S
         ++album.nFiles;
         m_aAlbumOf[i] = &album;
     }
+    // A file alone in its album gets the track's values only: a player
+    // plays it the same without album values, and one file of an album
+    // encoded alone cannot tell the album's.
+    for (SAlbum*& pAlbum : m_aAlbumOf)
+        if (pAlbum != nullptr && pAlbum->nFiles == 1)
+            pAlbum = nullptr;
 }
 
 CAlbumGain::TResults CAlbumGain::Encode(IURLAudioTargetFactory& factory, size_t i, const FProgress& onProgress,
@@ -115,9 +121,9 @@ CAlbumGain::TResults CAlbumGain::PublishAlbum(SAlbum& album,
     {
         SEncodeResult result = pFile->Publish(gain);
         if (result.bSucceeded && !album.aFailed.empty())
-            result.aWarnings.push_back("the album's ReplayGain is that of the " + std::to_string(waiting.size()) +
-                                       " of its " + std::to_string(album.nFiles) +
-                                       " files written (not written: " + sMissing + ")");
+            result.aNotes.push_back("the album's ReplayGain is that of the " + std::to_string(waiting.size()) +
+                                    " of its " + std::to_string(album.nFiles) +
+                                    " files written (not written: " + sMissing + ")");
         pFile.reset();
         aResults.emplace_back(i, std::move(result));
     }

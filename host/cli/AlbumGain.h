@@ -3,8 +3,9 @@
 // folder; files without an album tag by their folder) wait in their
 // temporary files until the last of them is encoded, on whichever thread;
 // then each gets its tag with the track's and the album's values and is put
-// in place. Files written to a stream or read from standard input, and every
-// file under --replaygain track, get the track's values at once.
+// in place. Files written to a stream or read from standard input, a file
+// alone in its album, and every file under --replaygain track, get the
+// track's values at once.
 #pragma once
 
 #include <cstddef>

@@ -196,8 +196,8 @@ TEST_F(HostReplayGainTest, TrackAndAlbumValuesAreLoudgains)
 }
 
 // off writes none and keeps the input's own; track writes the track's alone
-// in place of the input's (said under -v); album both; a stream gets the
-// track's only.
+// in place of the input's (said under -v); so does album (the default) for
+// a file alone in its album, and for a stream.
 TEST_F(HostReplayGainTest, ModesWriteTheirFrames)
 {
     WX_REQUIRE_MUTAGEN();
@@ -220,8 +220,7 @@ TEST_F(HostReplayGainTest, ModesWriteTheirFrames)
          true},
         {{},
          false,
-         {"REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_REFERENCE_LOUDNESS", "REPLAYGAIN_TRACK_GAIN",
-          "REPLAYGAIN_TRACK_PEAK"},
+         {"REPLAYGAIN_REFERENCE_LOUDNESS", "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_PEAK"},
          std::nullopt,
          true},
         {{"--replaygain", "album"},
@@ -267,7 +266,7 @@ TEST_F(HostReplayGainTest, ModesWriteTheirFrames)
 
 // A file of an album that fails (its input is cut short) leaves the others
 // written, with the album values of the files written (loudgain's over
-// those), and a warning that says so; nothing of the failed one is left.
+// those), and a note under -v that says so; nothing of the failed one is left.
 TEST_F(HostReplayGainTest, AnAlbumWithAFailedFileKeepsTheOthers)
 {
     WX_REQUIRE_MUTAGEN();
@@ -288,7 +287,7 @@ TEST_F(HostReplayGainTest, AnAlbumWithAFailedFileKeepsTheOthers)
         fs::remove_all(Dir() / "out");
         fs::create_directories(Dir() / "out");
         const SRun run = Encode({m_aAlbum[0].string(), broken.string(), m_aAlbum[2].string(), "-o",
-                                 (Dir() / "out").string(), "-y", "-j", std::to_string(iJobs)});
+                                 (Dir() / "out").string(), "-y", "-v", "-j", std::to_string(iJobs)});
         EXPECT_EQ(run.iExit, 3) << run.sErr;
         EXPECT_NE(run.sErr.find("album's ReplayGain is that of the 2 of its 3 files written"), std::string::npos)
             << run.sErr;
