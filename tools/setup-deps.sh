@@ -14,13 +14,13 @@ set -euo pipefail
 packages=(
     # native build and libraries
     cmake ninja-build g++ make pkg-config
-    libmp3lame-dev libsndfile1-dev libsoxr-dev libtag1-dev libcli11-dev
+    libmp3lame-dev libsndfile1-dev libsoxr-dev libtag1-dev libcli11-dev libebur128-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     # header-only: TagLib's UTF-8 code for the Windows cross build of TagLib
     libutfcpp-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # independent checkers and test material
-    lame ffmpeg mpg123 sox espeak-ng python3 python3-mutagen
+    lame ffmpeg mpg123 sox espeak-ng python3 python3-mutagen loudgain
     # Musepack files for the host's input tests
     musepack-tools
     # counts the files a run opens

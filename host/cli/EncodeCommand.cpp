@@ -12,6 +12,7 @@
 #include <wexa/wexa.h>
 
 #include <wexa/comptr.h>
+#include "cli/AlbumGain.h"
 #include "cli/Commands.h"
 #include "cli/EncodeJob.h"
 #include "cli/EncodeOptions.h"
@@ -161,8 +162,10 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
         if (aDecisions[i].eAction == SOutputDecision::EAction::write)
             aToDo.push_back(i);
     const size_t nThreads = std::min(static_cast<size_t>(std::max(iJobs, 1)), aToDo.size());
+    CAlbumGain albums(aJobs, aDecisions);
     if (nThreads > 1)
-        aToDo = LongestFirst(std::move(aToDo), [&](size_t i) { return PlannedSeconds(aJobs[i].input); });
+        aToDo = albums.KeepAlbumsTogether(
+            LongestFirst(std::move(aToDo), [&](size_t i) { return PlannedSeconds(aJobs[i].input); }));
     std::vector<std::string> aNames;
     for (const SEncodeJob& job : aJobs)
         aNames.push_back(job.sInputName);
@@ -192,21 +195,35 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
                     iLine = progress.Begin(aLabels[i]);
                 }
             }
+            CAlbumGain::TResults aDone;
             if (!bStopped)
             {
+                // A file of an album may wait for the album's others; its
+                // result comes with the album's last.
+                bool bEncoded = false;
                 try
                 {
-                    aResults[i] = EncodeFile(factory, aJobs[i],
-                                             [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); });
+                    aDone = albums.Encode(
+                        factory, i, [&](double f, double dSeconds) { progress.Update(iLine, f, dSeconds); }, bEncoded);
                 }
                 catch (const std::exception& e)
                 {
                     aResults[i].sError = e.what();
+                    aDone.clear();
+                    aDone.emplace_back(i, aResults[i]);
                 }
-                progress.End(iLine, aResults[i].bSucceeded);
+                progress.End(iLine, bEncoded);
             }
-            if (onDone)
-                onDone(i, aResults[i]);
+            else
+            {
+                aDone.emplace_back(i, aResults[i]);
+            }
+            for (auto& [iDone, result] : aDone)
+            {
+                aResults[iDone] = std::move(result);
+                if (onDone)
+                    onDone(iDone, aResults[iDone]);
+            }
         }
     };
     std::vector<std::thread> aThreads;
@@ -215,6 +232,12 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
     Worker();
     for (std::thread& thread : aThreads)
         thread.join();
+    for (auto& [iDone, result] : albums.Finish())
+    {
+        aResults[iDone] = std::move(result);
+        if (onDone)
+            onDone(iDone, aResults[iDone]);
+    }
     return aResults;
 }
 
@@ -288,21 +311,34 @@ int SpoolNamedPipes(SEncodeOptions& options, std::list<CStdinSpool>& spools)
 
 // --dry-run: each input and what would become of its output; nothing is
 // written and the module is not loaded.
-int ListPlannedOutputs(const std::vector<SPlannedFile>& aPlanned, EOverwrite eOverwrite)
+int ListPlannedOutputs(const std::vector<SPlannedFile>& aPlanned, const SEncodeOptions& options)
 {
-    for (const SPlannedFile& job : aPlanned)
+    const EOverwrite eOverwrite = options.eOverwrite;
+    std::vector<bool> aExists(aPlanned.size()), aUpToDate(aPlanned.size()), aWrite(aPlanned.size());
+    for (size_t i = 0; i < aPlanned.size(); ++i)
     {
+        const SPlannedFile& job = aPlanned[i];
         std::error_code ec;
-        const bool bExists = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
-        const bool bUpToDate = bExists && eOverwrite == EOverwrite::update && !job.bStandardInput &&
-                               IsOutputUpToDate(job.input, job.output.path);
-        const char* pszNote = !bExists                           ? ""
+        aExists[i] = job.output.eKind == EOutputKind::file && std::filesystem::exists(job.output.path, ec);
+        aUpToDate[i] = aExists[i] && eOverwrite == EOverwrite::update && !job.bStandardInput &&
+                       IsOutputUpToDate(job.input, job.output.path);
+        aWrite[i] = !aUpToDate[i];
+    }
+    const std::vector<bool> aRewrite = eOverwrite == EOverwrite::update
+                                           ? AlbumFilesToRewrite(aPlanned, options.tags, aWrite, aUpToDate)
+                                           : std::vector<bool>(aPlanned.size(), false);
+    for (size_t i = 0; i < aPlanned.size(); ++i)
+    {
+        const SPlannedFile& job = aPlanned[i];
+        const char* pszNote = !aExists[i]                        ? ""
                               : eOverwrite == EOverwrite::always ? " (exists; would be replaced)"
                               : eOverwrite == EOverwrite::never  ? " (exists; would be left and skipped)"
-                              : bUpToDate                        ? " (up to date; would be skipped)"
+                              : aRewrite[i]  ? " (up to date; would be replaced for its album's ReplayGain)"
+                              : aUpToDate[i] ? " (up to date; would be skipped)"
                               : eOverwrite == EOverwrite::update ? " (input is newer; would be replaced)"
                                                                  : " (exists; would be asked about)";
         // A folder that is not there yet: the first file written into it makes it.
+        std::error_code ec;
         const bool bNewFolder =
             job.output.eKind == EOutputKind::file && !std::filesystem::is_directory(job.output.path.parent_path(), ec);
         std::printf("%s -> %s%s%s\n", ShownText(job.sInputName).c_str(), ShownText(job.output.sName).c_str(), pszNote,
@@ -379,15 +415,33 @@ int RunEncodeCommand(SEncodeOptions& options, const SGlobalOptions& global)
                         planned.sInputName + " -> " + planned.output.sName + ")",
                     k_iExitUsage);
     if (options.bDryRun)
-        return std::max(iInputExit, ListPlannedOutputs(aPlanned, options.eOverwrite));
+        return std::max(iInputExit, ListPlannedOutputs(aPlanned, options));
     TidyTemporaryFolders(aPlanned, global);
     const bool bReadsStandardInput = std::any_of(aPlanned.begin(), aPlanned.end(),
                                                  [](const SPlannedFile& planned) { return planned.bStandardInput; });
-    const std::vector<SOutputDecision> aDecisions =
+    std::vector<SOutputDecision> aDecisions =
         DecideOverwrites(aPlanned, options.eOverwrite, [&](const std::string& sName) -> std::optional<bool> {
             // Standard input holds audio, not the answer.
             return bReadsStandardInput ? std::nullopt : AskOnTerminal(sName);
         });
+    if (options.eOverwrite == EOverwrite::update)
+    {
+        // An album's values need all its files: an album with a changed file
+        // is written again whole.
+        std::vector<bool> aWrite(aPlanned.size()), aUpToDate(aPlanned.size());
+        for (size_t i = 0; i < aPlanned.size(); ++i)
+        {
+            aWrite[i] = aDecisions[i].eAction == SOutputDecision::EAction::write;
+            aUpToDate[i] = aDecisions[i].eAction == SOutputDecision::EAction::upToDate;
+        }
+        const std::vector<bool> aRewrite = AlbumFilesToRewrite(aPlanned, options.tags, aWrite, aUpToDate);
+        for (size_t i = 0; i < aPlanned.size(); ++i)
+            if (aRewrite[i])
+            {
+                aDecisions[i] = SOutputDecision();
+                aPlanned[i].output.bReplace = true;
+            }
+    }
     std::vector<SEncodeJob> aJobs;
     for (SPlannedFile& planned : aPlanned)
     {

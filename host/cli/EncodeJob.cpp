@@ -27,9 +27,19 @@ std::string Quoted(const std::string& s)
     return "'" + s + "'";
 }
 
+// ", ReplayGain: track -6.53 dB (peak 0.988547), album ...", for -v.
+std::string DescribeReplayGain(const SReplayGain& track, const std::optional<SReplayGain>& album)
+{
+    const auto Values = [](const SReplayGain& gain) {
+        return (gain.dGain ? FormatReplayGain(*gain.dGain) : std::string("none (silence)")) + " (peak " +
+               FormatReplayPeak(gain.dPeak) + ")";
+    };
+    return ", ReplayGain: track " + Values(track) + (album ? ", album " + Values(*album) : std::string());
+}
+
 // One file's way through the module. Each step returns false with the
 // reason in the result; Run then takes the file back.
-class CFileEncoder
+class CFileEncoder final : public IEncodedFile
 {
 public:
     CFileEncoder(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress)
@@ -37,10 +47,23 @@ public:
     {
     }
 
-    SEncodeResult Run()
+    // Up to the tag; the input is closed either way.
+    void EncodeToTemporary()
     {
-        if (OpenInput() && MakeTarget() && CreateOutput() && DescribeOutput() && Encode() && CheckInputComplete() &&
-            Finish() && Tag() && Failed(m_output.Publish(m_result.sError), k_iExitOutput))
+        m_bEncoded = OpenInput() && MakeTarget() && CreateOutput() && DescribeOutput() && Encode() &&
+                     CheckInputComplete() && Finish();
+        if (!m_bEncoded)
+            Abandon();
+        m_pDecoding.reset();
+    }
+
+    bool Encoded() const override { return m_bEncoded; }
+    const SEncodeResult& Result() const override { return m_result; }
+    const CLoudnessMeter* Loudness() const override { return m_bEncoded ? m_pLoudness.get() : nullptr; }
+
+    SEncodeResult Publish(const std::optional<SReplayGain>& album) override
+    {
+        if (m_bEncoded && Tag(album) && Failed(m_output.Publish(m_result.sError), k_iExitOutput))
         {
             m_result.nBytes = m_output.PublishedSize();
             m_result.bSucceeded = true;
@@ -49,6 +72,7 @@ public:
         {
             Abandon();
         }
+        m_bEncoded = false;
         return m_result;
     }
 
@@ -74,17 +98,27 @@ private:
     bool Encode();
     bool CheckInputComplete();
     bool Finish();
-    bool Tag();
+    bool Tag(const std::optional<SReplayGain>& album);
     void Abandon();
 
     IURLAudioTargetFactory& m_factory;
     const SEncodeJob& m_job;
-    const FProgress& m_onProgress;
+    const FProgress m_onProgress;
     SEncodeResult m_result;
-    CAudioInput m_input;
+    // The input and its conversion, closed once the module's file is
+    // finished (a file may wait for its album long after).
+    struct SDecoding
+    {
+        CAudioInput input;
+        CPcmPipeline pipeline;
+    };
+    std::unique_ptr<SDecoding> m_pDecoding = std::make_unique<SDecoding>();
+    CAudioInput& m_input = m_pDecoding->input;
+    CPcmPipeline& m_pipeline = m_pDecoding->pipeline;
     STagSet m_tags;
-    CPcmPipeline m_pipeline;
     bool m_bAsStored = false;
+    bool m_bEncoded = false;
+    std::unique_ptr<CLoudnessMeter> m_pLoudness;  // with ReplayGain
     // The output before the target, so that the target (and with it the
     // module's file) goes first: Windows removes no file that is open.
     CSafeOutput m_output;
@@ -177,6 +211,18 @@ bool CFileEncoder::DescribeOutput()
     if (m_input.Channels() > 2)
         m_result.aWarnings.push_back(ChannelLayoutName(m_input.Channels(), m_input.ChannelMap()) +
                                      " input downmixed to stereo");
+    // ReplayGain measures the audio as the MP3 carries it: what the target
+    // gets, in one channel where the MP3 is mono.
+    if (m_job.pTags->eReplayGain != EReplayGain::off && !m_job.pTags->bId3v1Only)
+    {
+        m_pLoudness = std::make_unique<CLoudnessMeter>();
+        std::string sWhy;
+        if (!m_pLoudness->Init(pSettings->ChannelMode == 3 ? 1 : 2, m_result.format.iSampleRate, sWhy))
+        {
+            m_result.aWarnings.push_back("no ReplayGain: " + sWhy);
+            m_pLoudness.reset();
+        }
+    }
     m_bAsStored =
         m_input.HoldsPcm16() && m_input.Channels() == 2 && m_input.SampleRate() == m_result.format.iSampleRate;
     return m_bAsStored || Failed(m_pipeline.Init(m_input, m_input.ChannelMap(), m_input.SampleRate(),
@@ -218,6 +264,8 @@ bool CFileEncoder::Encode()
             const std::string sReason = m_output.WriteFailureReason(LastSystemError());
             return Fail(sCannotWrite + (sReason.empty() ? std::string() : ": " + sReason), k_iExitOutput);
         }
+        if (m_pLoudness)
+            m_pLoudness->AddStereo(aBuffer.data(), nFrames);
         m_result.nFrames += static_cast<int64_t>(nFrames);
         if (m_onProgress && nTotal > 0)
             m_onProgress(static_cast<double>(m_input.FramesRead()) / static_cast<double>(nTotal),
@@ -285,7 +333,7 @@ bool CFileEncoder::Finish()
 
 // The module's file is closed: report what its ID3v1 block lost, put the
 // ID3v2 tag in front, and read what the file holds for the summary.
-bool CFileEncoder::Tag()
+bool CFileEncoder::Tag(const std::optional<SReplayGain>& album)
 {
     const fs::path& path = m_output.TemporaryPath();
     const STagOptions& options = *m_job.pTags;
@@ -311,6 +359,20 @@ bool CFileEncoder::Tag()
         if (!sLeftOut.empty())
             m_result.aWarnings.push_back("ID3v1 has no " + sLeftOut + "; left out (--id3v1-only)");
     }
+    std::string sReplayGain;
+    if (m_pLoudness)
+    {
+        const SReplayGain track = m_pLoudness->Track();
+        const std::vector<std::string> aReplaced = SetReplayGainTags(m_tags.properties, track, album);
+        if (!aReplaced.empty())
+        {
+            std::string sKeys;
+            for (const std::string& sKey : aReplaced)
+                sKeys += (sKeys.empty() ? "" : ", ") + sKey;
+            m_result.aNotes.push_back("the input's ReplayGain tags (" + sKeys + ") are replaced by the computed ones");
+        }
+        sReplayGain = DescribeReplayGain(track, album);
+    }
     size_t nPictures = 0;
     if (!options.bId3v1Only)
     {
@@ -328,10 +390,11 @@ bool CFileEncoder::Tag()
             return Failed(false, k_iExitOutput);
         }
     }
-    m_result.sTagsWritten = options.bId3v1Only ? "ID3v1.1 block only"
-                                               : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
-                                                     std::to_string(nPictures) + " picture(s) and " +
-                                                     (options.bNoId3v1 ? "no ID3v1 block" : "ID3v1.1 block");
+    m_result.sTagsWritten = options.bId3v1Only
+                                ? "ID3v1.1 block only"
+                                : "ID3v2." + std::to_string(options.iId3v2Version) + " tag with " +
+                                      std::to_string(nPictures) + " picture(s) and " +
+                                      (options.bNoId3v1 ? "no ID3v1 block" : "ID3v1.1 block") + sReplayGain;
     m_result.file = ReadMp3Facts(path);
     return true;
 }
@@ -348,5 +411,14 @@ void CFileEncoder::Abandon()
 
 SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress)
 {
-    return CFileEncoder(factory, job, onProgress).Run();
+    const std::unique_ptr<IEncodedFile> pFile = EncodeToTemporary(factory, job, onProgress);
+    return pFile->Encoded() ? pFile->Publish(std::nullopt) : pFile->Result();
+}
+
+std::unique_ptr<IEncodedFile> EncodeToTemporary(IURLAudioTargetFactory& factory, const SEncodeJob& job,
+                                                const FProgress& onProgress)
+{
+    auto pFile = std::make_unique<CFileEncoder>(factory, job, onProgress);
+    pFile->EncodeToTemporary();
+    return pFile;
 }

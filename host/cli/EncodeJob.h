@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "output/SafeOutput.h"
 #include "output/SafeOutputPlan.h"
 #include "report/EncodeResult.h"
+#include "tags/ReplayGain.h"
 
 // A planned file with what its encode takes from the command line.
 struct SEncodeJob : SPlannedFile
@@ -36,3 +38,25 @@ inline constexpr int k_iWriteSeconds = 1;
 // audio read (may be empty).
 using FProgress = std::function<void(double, double)>;
 SEncodeResult EncodeFile(IURLAudioTargetFactory& factory, const SEncodeJob& job, const FProgress& onProgress);
+
+// A file that the module finished in its temporary file, waiting for its
+// ID3v2 tag: an album's files wait there until the album's ReplayGain is
+// known. Destroyed unpublished, it removes its temporary file.
+class IEncodedFile
+{
+public:
+    virtual ~IEncodedFile() = default;
+    // Whether the file waits for Publish; else Result says why not.
+    virtual bool Encoded() const = 0;
+    // What came of the encode so far.
+    virtual const SEncodeResult& Result() const = 0;
+    // The loudness of the audio the target got; null without ReplayGain.
+    virtual const CLoudnessMeter* Loudness() const = 0;
+    // Tags the file, with the album's ReplayGain when given, and puts it in
+    // place. Once.
+    virtual SEncodeResult Publish(const std::optional<SReplayGain>& album) = 0;
+};
+// EncodeFile up to the tag: the input is read and closed, the module's file
+// finished (or the result says why not).
+std::unique_ptr<IEncodedFile> EncodeToTemporary(IURLAudioTargetFactory& factory, const SEncodeJob& job,
+                                                const FProgress& onProgress);

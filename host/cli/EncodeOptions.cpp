@@ -314,6 +314,24 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->group(sTags)
         ->disable_flag_override()
         ->excludes(pId3v1Only);
+    AddChecked(command, "--replaygain",
+               k_bReplayGainBuilt ? "ReplayGain 2.0 (-18 LUFS, true peak) computed from the audio and written into the "
+                                    "ID3v2 tag in place of the input's: album (default: the track's values and its "
+                                    "album's), track, or off"
+                                  : std::string(k_pszNoReplayGain) + ": off only",
+               [&options](const std::string& sValue) -> std::string {
+                   static const std::map<std::string, EReplayGain> k_modes = {
+                       {"off", EReplayGain::off}, {"track", EReplayGain::track}, {"album", EReplayGain::album}};
+                   const auto it = k_modes.find(sValue);
+                   if (it == k_modes.end())
+                       return "off, track or album";
+                   if (!k_bReplayGainBuilt && it->second != EReplayGain::off)
+                       return std::string("off (") + k_pszNoReplayGain + ")";
+                   options.tags.eReplayGain = it->second;
+                   return {};
+               })
+        ->type_name("album|track|off")
+        ->group(sTags);
 
     const std::string sSettings = "Settings for this run";
     AddChecked(command, "--quality",

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "tags/ReplayGain.h"
 #include "tags/TagSet.h"
 
 struct STagOptions
@@ -26,6 +27,9 @@ struct STagOptions
     // holds everything).
     bool bNoId3v1 = false;
     int iId3v2Version = 4;  // or 3
+    // The ReplayGain values computed and written into the ID3v2 tag (in
+    // place of the input's own).
+    EReplayGain eReplayGain = k_bReplayGainBuilt ? EReplayGain::album : EReplayGain::off;
     // Pictures of more bytes are left out of the ID3v2 tag, with a warning.
     uint64_t nMaxPictureBytes = uint64_t{16} << 20;
 };

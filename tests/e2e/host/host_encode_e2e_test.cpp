@@ -402,8 +402,10 @@ TEST_F(HostEncodeTest, LongestInputsStartFirstAndLinesComeAsFilesFinish)
     EXPECT_LT(iSummaryA, iSummaryB) << run.sOut;
     EXPECT_LT(iSummaryB, iSummaryC) << run.sOut;
 
-    // No terminal: the short ones finish while the long one is encoded.
-    run = Encode({"-j", "2", "-y", "-o", outDir.string(), a.string(), b.string(), c.string()});
+    // No terminal: the short ones finish while the long one is encoded
+    // (with ReplayGain's album values, the files of one album finish
+    // together).
+    run = Encode({"-j", "2", "-y", "--replaygain", "track", "-o", outDir.string(), a.string(), b.string(), c.string()});
     ASSERT_EQ(run.iExit, 0) << run.sErr;
     const std::vector<std::string> aLines = Lines(run.sErr);
     ASSERT_EQ(aLines.size(), 3u) << run.sErr;

@@ -294,7 +294,10 @@ TEST_F(HostLayoutTest, UpdateEncodesExactlyTheChangedInputs)
                     opened.insert(sName);
         return opened;
     };
-    const std::vector<std::string> aUpdate = {"-r", lib.string(), "-o", out.string(), "--update"};
+    // Track values only: with an album's values, an album with a changed
+    // file is written whole (tested with ReplayGain).
+    const std::vector<std::string> aUpdate = {"-r",       lib.string(),   "-o",   out.string(),
+                                              "--update", "--replaygain", "track"};
     SRun run;
     EXPECT_EQ(Opened(aUpdate, run), std::set<std::string>());
     ASSERT_EQ(run.iExit, 0) << run.sErr;

@@ -674,7 +674,9 @@ TEST_F(HostTagsTest, EveryKeyOfTheInputReachesTheId3v2Tag)
         const fs::path in = Dir() / c.pszInput;
         ASSERT_TRUE(MakeTaggedInput(in, c.pszCodec, c.aMetadata));
         const fs::path out = Dir() / "out.mp3";
-        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y"};
+        // The input's own ReplayGain values as they are: --replaygain off
+        // (by default the computed ones take their place).
+        std::vector<std::string> args = {in.string(), "-o", out.string(), "-y", "--replaygain", "off"};
         args.insert(args.end(), c.aOptions.begin(), c.aOptions.end());
         const SRun run = Encode(args);
         ASSERT_EQ(run.iExit, 0) << run.sErr;
