@@ -315,10 +315,11 @@ void AddEncodeOptions(CLI::App& command, SEncodeOptions& options)
         ->disable_flag_override()
         ->excludes(pId3v1Only);
     AddChecked(command, "--replaygain",
-               k_bReplayGainBuilt ? "ReplayGain 2.0 (-18 LUFS, true peak) computed from the audio and written into the "
-                                    "ID3v2 tag in place of the input's: album (default: the track's values and its "
-                                    "album's), track, or off"
-                                  : std::string(k_pszNoReplayGain) + ": off only",
+               k_bReplayGainBuilt
+                   ? "ReplayGain 2.0 (-18 LUFS, sample peak) computed from the audio and written into the "
+                     "ID3v2 tag in place of the input's: album (default: the track's values and its "
+                     "album's), track, or off"
+                   : std::string(k_pszNoReplayGain) + ": off only",
                [&options](const std::string& sValue) -> std::string {
                    static const std::map<std::string, EReplayGain> k_modes = {
                        {"off", EReplayGain::off}, {"track", EReplayGain::track}, {"album", EReplayGain::album}};

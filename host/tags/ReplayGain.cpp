@@ -21,8 +21,10 @@ std::string Fixed(double d, int iDecimals)
 
 #ifdef WX_HOST_REPLAYGAIN
 // The histogram keeps the meter's memory the same for an hour as for a
-// minute (the gating's blocks are counted in bins of 0.1 LU).
-constexpr int k_iMode = EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_HISTOGRAM;
+// minute (the gating's blocks are counted in bins of 0.1 LU). The peak is
+// the sample peak, as ReplayGain has it: the true peak's four times
+// oversampling would take more CPU than the encode's own work on half of it.
+constexpr int k_iMode = EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_HISTOGRAM;
 
 double PeakOf(ebur128_state* pState, int iChannels)
 {
@@ -30,7 +32,7 @@ double PeakOf(ebur128_state* pState, int iChannels)
     for (int i = 0; i < iChannels; ++i)
     {
         double d = 0.0;
-        if (ebur128_true_peak(pState, static_cast<unsigned>(i), &d) == EBUR128_SUCCESS)
+        if (ebur128_sample_peak(pState, static_cast<unsigned>(i), &d) == EBUR128_SUCCESS)
             dPeak = std::max(dPeak, d);
     }
     return dPeak;

@@ -30,8 +30,9 @@ std::string FromHex(const std::string& sHex)
 std::string CheckerName(const std::string& sProgram)
 {
     static const std::map<std::string, std::string> k_packages = {
-        {"ffprobe", "ffmpeg"},  {"ffmpeg", "ffmpeg"},      {"mpg123", "mpg123"},      {"loudgain", "loudgain"},
-        {"script", "bsdutils"}, {"setpriv", "util-linux"}, {"unshare", "util-linux"}, {"mpcenc", "musepack-tools"},
+        {"ffprobe", "ffmpeg"},     {"ffmpeg", "ffmpeg"},         {"mpg123", "mpg123"},
+        {"loudgain", "loudgain"},  {"script", "bsdutils"},       {"setpriv", "util-linux"},
+        {"unshare", "util-linux"}, {"mpcenc", "musepack-tools"}, {"sox", "sox"},
     };
     const auto it = k_packages.find(sProgram);
     return sProgram + (it != k_packages.end() ? " (Debian: " + it->second + ")" : std::string());

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -82,6 +83,20 @@ SLoudgain Loudgain(const std::vector<fs::path>& aInputs, bool bAlbum)
     return scan;
 }
 
+// The sample peak of an audio file (the largest magnitude of its samples,
+// 1.0 full scale), as sox's stat effect measures it.
+double SamplePeak(const fs::path& path)
+{
+    const SRun run = RunProgram({"sox", path.string(), "-n", "stat"});
+    EXPECT_EQ(run.iExit, 0) << run.sErr;
+    double dPeak = 0.0;
+    for (const std::string& sLine : Lines(run.sErr))
+        for (const char* pszField : {"Maximum amplitude:", "Minimum amplitude:"})
+            if (sLine.rfind(pszField, 0) == 0)
+                dPeak = std::max(dPeak, std::fabs(std::atof(sLine.c_str() + std::strlen(pszField))));
+    return dPeak;
+}
+
 double GainOf(const std::string& s)
 {
     EXPECT_EQ(s.size() > 3 ? s.substr(s.size() - 3) : s, " dB");
@@ -148,13 +163,14 @@ protected:
 };
 
 // Each file's track values and its album's values are loudgain's (its gain
-// within 0.1 dB, its true peak within 0.002, 2 % where the rate changes) for an album by tags across
+// within 0.1 dB), its sample peaks sox's (2 % where the rate changes), for an album by tags across
 // two folders and one by its folder; -j 3 gives the same tags as -j 1.
 TEST_F(HostReplayGainTest, TrackAndAlbumValuesAreLoudgains)
 {
     WX_REQUIRE_MUTAGEN();
     WX_REQUIRE_PROGRAM("ffmpeg");
     WX_REQUIRE_PROGRAM("loudgain");
+    WX_REQUIRE_PROGRAM("sox");
     MakeTwoAlbums();
     std::map<std::string, TGains> aByJobs[2];
     for (const int iJobs : {1, 3})
@@ -178,17 +194,24 @@ TEST_F(HostReplayGainTest, TrackAndAlbumValuesAreLoudgains)
                 ASSERT_EQ(sError, "");
                 aByJobs[iJobs == 1 ? 0 : 1][input.string()] = gains;
                 const SScan& track = scan.tracks.at(input.filename().string());
-                // The 96 kHz input reaches the MP3 at 48 kHz: its band above
-                // 24 kHz, in loudgain's peak, is not in the MP3's audio.
+                // The peaks are sample peaks (loudgain gives true peaks):
+                // sox's of the input, to 16 bits. The 96 kHz input reaches
+                // the MP3 at 48 kHz: its band above 24 kHz is not in the
+                // MP3's audio.
                 const auto PeakTolerance = [](bool bResampled, double dPeak) {
-                    return bResampled ? 0.02 * dPeak : 0.002;
+                    return bResampled ? 0.02 * dPeak : 0.0002;
                 };
+                double dAlbumPeak = 0.0;
+                for (const fs::path& other : *pList)
+                    dAlbumPeak = std::max(dAlbumPeak, SamplePeak(other));
+                const double dTrackPeak = SamplePeak(input);
                 EXPECT_NEAR(GainOf(gains.at("REPLAYGAIN_TRACK_GAIN")), track.dGain, 0.1);
-                EXPECT_NEAR(std::atof(gains.at("REPLAYGAIN_TRACK_PEAK").c_str()), track.dPeak,
-                            PeakTolerance(input.filename() == "03.flac", track.dPeak));
+                EXPECT_NEAR(std::atof(gains.at("REPLAYGAIN_TRACK_PEAK").c_str()), dTrackPeak,
+                            PeakTolerance(input.filename() == "03.flac", dTrackPeak));
+                EXPECT_LE(std::atof(gains.at("REPLAYGAIN_TRACK_PEAK").c_str()), track.dPeak + 0.0002);
                 EXPECT_NEAR(GainOf(gains.at("REPLAYGAIN_ALBUM_GAIN")), scan.album->dGain, 0.1);
-                EXPECT_NEAR(std::atof(gains.at("REPLAYGAIN_ALBUM_PEAK").c_str()), scan.album->dPeak,
-                            PeakTolerance(pList == &m_aAlbum, scan.album->dPeak));
+                EXPECT_NEAR(std::atof(gains.at("REPLAYGAIN_ALBUM_PEAK").c_str()), dAlbumPeak,
+                            PeakTolerance(pList == &m_aAlbum, dAlbumPeak));
                 EXPECT_EQ(gains.at("REPLAYGAIN_REFERENCE_LOUDNESS"), "-18.00 LUFS");
             }
         }
