@@ -3,6 +3,7 @@
 // separators around empty fields, the library layout, and --update.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -285,7 +286,10 @@ TEST_F(HostLayoutTest, UpdateEncodesExactlyTheChangedInputs)
             sScript += " \"$" + std::to_string(i + 2) + "\"";
             aArgs.push_back(args[i]);
         }
-        run = Shell(sScript, aArgs);
+        // The sanitizers' leak check cannot run under ptrace.
+        const char* pszAsan = std::getenv("ASAN_OPTIONS");
+        run = Shell(sScript, aArgs,
+                    {{"ASAN_OPTIONS", std::string(pszAsan != nullptr ? pszAsan : "") + ":detect_leaks=0"}});
         std::set<std::string> opened;
         for (const std::string& sLine : Lines(ReadText(log)))
             for (const std::string& sName : aNames)
