@@ -22,7 +22,12 @@ public:
             m_sError = "the program's folder is unknown";
             return;
         }
-        m_hPart = dlopen(sPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // RTLD_NODELETE: the part and FFmpeg's libraries stay mapped after
+        // the close at the program's end, as linked libraries do. Some of
+        // them keep memory from their start-up that only their globals point
+        // to, which would become unreachable with an unload (and show as
+        // leaks in the sanitizer build's check at exit).
+        m_hPart = dlopen(sPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (m_hPart == nullptr)
         {
             m_sError = LoaderError();
