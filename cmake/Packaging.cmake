@@ -64,9 +64,10 @@ add_custom_target(wx_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changel
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY.md DESTINATION ${WX_PACKAGE_DOC_DIR})
 
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "di3vud-host encodes audio files (WAV, FLAC, AIFF, Ogg) into tagged
-MP3 files through the di3vud encoder module, which it loads as a host
-application does.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "di3vud-host encodes a music library (WAV, AIFF, FLAC, Ogg, MP3,
+AAC and ALAC, WavPack, Musepack, TTA, WMA and more) into tagged MP3 files
+through the di3vud encoder module, which it loads as a host application
+does, with every tag, ReplayGain and folders named from the tags.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -26,6 +26,10 @@ set_target_properties(di3vud winstand PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(RELATIVE_PATH WX_MODULE_DIR_FOR_RPATH /${CMAKE_INSTALL_BINDIR} /${WX_MODULE_INSTALL_DIR})
 set_target_properties(di3vud-host PROPERTIES INSTALL_RPATH "$ORIGIN/${WX_MODULE_DIR_FOR_RPATH}")
 install(TARGETS di3vud winstand LIBRARY DESTINATION ${WX_MODULE_INSTALL_DIR})
+# FFmpeg's decoders, a part that the program loads from the same folder.
+if(TARGET di3vud-host-media)
+  install(TARGETS di3vud-host-media LIBRARY DESTINATION ${WX_MODULE_INSTALL_DIR})
+endif()
 
 # The man page with the project's version, compressed as man reads it.
 set(WX_MAN_DIR ${CMAKE_CURRENT_BINARY_DIR}/share/man1)
@@ -43,6 +47,10 @@ install(FILES ${WX_MAN_DIR}/di3vud-host.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/share/di3vud-host.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME di3vud-host)
 
-# Where the installed program looks for the module, relative to its own folder.
+# Where the installed program looks for the module and the decoders' part,
+# relative to its own folder.
 file(RELATIVE_PATH WX_MODULE_DIR_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${WX_MODULE_INSTALL_DIR})
 target_compile_definitions(wx_host_module PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")
+if(TARGET wx_host_input)
+  target_compile_definitions(wx_host_input PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")
+endif()

@@ -1,67 +1,102 @@
 #include "input/AudioInput.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <array>
 
-bool CAudioInput::Open(const std::filesystem::path& path, const SRawPcm* pRaw, std::string& sError)
+#include "platform/Text.h"
+#ifndef _WIN32
+#include "input/MediaPart.h"
+#endif
+
+#ifndef _WIN32
+namespace
 {
-#ifdef WX_HOST_FFMPEG
-    // libsndfile reads its own formats, with their exact lengths and its
-    // check of files cut short; MP3 goes to FFmpeg, whose reader takes any
-    // MP3 (libsndfile's refuses some, and its decoder prints notes of its
-    // own), and so does every format libsndfile does not know.
-    static constexpr std::array k_apszSoundFileFormats = {"wav", "w64", "aiff", "flac", "ogg", "caf", "au", "voc"};
-    // What the file is, before FFmpeg looks inside it: a device or a named
-    // pipe could keep it reading for ever.
-    if (!CSoundFile::CheckReadable(path, sError))
-        return false;
-    std::string sContainer;
-    if (pRaw == nullptr && !ProbeMediaContainer(path, sContainer, sError))
-        return false;
-    // A file that FFmpeg finds no container in but that is named as one of
-    // its formats is not for libsndfile either: its MP3 reader would print
-    // the decoder's notes on a file that is no MP3.
+
+// Names of formats that libsndfile does not read (or, for MP3, reads worse
+// than FFmpeg: its reader refuses some files and prints notes of its own):
+// such files go to FFmpeg without a look of libsndfile's.
+bool IsMediaName(const std::filesystem::path& path)
+{
     static constexpr std::array k_apszMediaExtensions = {".mp3", ".mp2", ".m4a", ".m4b", ".mp4", ".wv",
                                                          ".ape", ".mpc", ".tta", ".wma", ".spx"};
     std::string sExtension = path.extension().string();
     for (char& c : sExtension)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    const bool bMediaName = std::find(k_apszMediaExtensions.begin(), k_apszMediaExtensions.end(), sExtension) !=
-                            k_apszMediaExtensions.end();
-    const bool bTrySoundFile = pRaw != nullptr || (sContainer.empty() && !bMediaName) ||
-                               std::find(k_apszSoundFileFormats.begin(), k_apszSoundFileFormats.end(), sContainer) !=
-                                   k_apszSoundFileFormats.end();
-    if (bTrySoundFile)
-    {
-        m_soundFile.emplace();
-        const bool bOpen = m_soundFile->Open(path, sError, pRaw);
-        if (bOpen || pRaw != nullptr)
-            return bOpen;
-        // Ogg with Speex, and what else libsndfile refuses: FFmpeg may know
-        // it, and its reason names the fault (libsndfile's may not: it calls
-        // some files that it cannot read missing).
-        m_soundFile.reset();
-    }
-    sError.clear();
-    return m_mediaFile.emplace().Open(path, sError);
-#else
-    m_soundFile.emplace();
-    return m_soundFile->Open(path, sError, pRaw);
-#endif
+    return std::find(k_apszMediaExtensions.begin(), k_apszMediaExtensions.end(), sExtension) !=
+           k_apszMediaExtensions.end();
 }
 
-#ifdef WX_HOST_FFMPEG
+}  // namespace
+#endif
+
+bool CAudioInput::Open(const std::filesystem::path& path, const SRawPcm* pRaw, std::string& sError)
+{
+#ifndef _WIN32
+    // What the file is, before a library looks inside it: a device or a
+    // named pipe could keep it reading for ever.
+    if (!CSoundFile::CheckReadable(path, sError))
+        return false;
+    if (pRaw == nullptr)
+        return IsMediaName(path) ? OpenMedia(path, sError) : OpenSoundFileOrMedia(path, sError);
+#endif
+    m_soundFile.emplace();
+    return m_soundFile->Open(path, sError, pRaw);
+}
+
+#ifndef _WIN32
+bool CAudioInput::OpenSoundFileOrMedia(const std::filesystem::path& path, std::string& sError)
+{
+    // libsndfile reads its own formats, with their exact lengths and its
+    // check of files cut short.
+    m_soundFile.emplace();
+    const bool bOpen = m_soundFile->Open(path, sError);
+    if (bOpen && (m_soundFile->Format() & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG)
+        return true;
+    // MPEG audio under another name (standard input, say): FFmpeg's reader,
+    // as for a file named .mp3, where the part is there; else libsndfile's.
+    // Ogg with Speex, and what else libsndfile refuses: FFmpeg may know it,
+    // and its reason names the fault (libsndfile's may not: it calls some
+    // files that it cannot read missing). Without the part, libsndfile's
+    // reason stands.
+    std::string sMediaError;
+    m_pMedia = NewMediaDecoder(sMediaError);
+    if (!m_pMedia)
+        return bOpen;
+    m_soundFile.reset();
+    sError.clear();
+    return m_pMedia->Open(path, sError);
+}
+
+bool CAudioInput::OpenMedia(const std::filesystem::path& path, std::string& sError)
+{
+    m_pMedia = NewMediaDecoder(sError);
+    return m_pMedia && m_pMedia->Open(path, sError);
+}
+#endif
+
+#ifndef _WIN32
 #define WX_ASK_MEDIA(call) \
-    if (m_mediaFile)       \
-        return m_mediaFile->call;
+    if (m_pMedia)          \
+        return m_pMedia->call;
 #else
 #define WX_ASK_MEDIA(call)
 #endif
 
 TDecoderTexts CAudioInput::Texts() const
 {
-    WX_ASK_MEDIA(Texts());
+#ifndef _WIN32
+    // Bytes that are no UTF-8 read as Latin-1, as of libsndfile's texts.
+    if (m_pMedia)
+    {
+        TDecoderTexts texts = m_pMedia->RawTexts();
+        for (auto& [sKey, sValue] : texts)
+            sValue = Utf8FromUnknown(sValue);
+        return texts;
+    }
+#endif
     return SoundFile().Texts();
 }
 
@@ -91,13 +126,12 @@ int64_t CAudioInput::Frames() const
 
 int64_t CAudioInput::DeclaredFrames() const
 {
-#ifdef WX_HOST_FFMPEG
+#ifndef _WIN32
     // FFmpeg's lengths of compressed formats are estimates (some count the
     // encoder's delay and padding): a damaged or cut file shows in its read
     // errors, and only then is the container's length the one it declared.
-    if (m_mediaFile)
-        return m_mediaFile->Failed() ? std::max(m_mediaFile->Frames(), m_mediaFile->FramesRead())
-                                     : m_mediaFile->FramesRead();
+    if (m_pMedia)
+        return m_pMedia->Failed() ? std::max(m_pMedia->Frames(), m_pMedia->FramesRead()) : m_pMedia->FramesRead();
 #endif
     return SoundFile().DeclaredFrames();
 }

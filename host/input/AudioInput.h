@@ -1,11 +1,13 @@
 // An input file's audio, whichever library reads it: libsndfile for what it
 // knows (WAV, AIFF, FLAC, Ogg Vorbis and Opus, raw PCM), with the exact
 // length of their headers and its check of files cut short; FFmpeg's
-// libraries, where the build has them, for MP3 and every other format.
+// libraries for MP3 and every other format, outside Windows, through the
+// host's loadable part (MediaPart.h), which only such an input loads.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +15,8 @@
 #include "input/FloatSource.h"
 #include "input/RawPcm.h"
 #include "input/SoundFile.h"
-#ifdef WX_HOST_FFMPEG
-#include "input/MediaFile.h"
+#ifndef _WIN32
+#include "input/MediaDecoder.h"
 #endif
 
 class CAudioInput final : public IFloatSource
@@ -49,7 +51,12 @@ private:
 
     std::optional<CSoundFile> m_soundFile;  // empty when FFmpeg reads the input
     CSoundFile m_noSoundFile;
-#ifdef WX_HOST_FFMPEG
-    std::optional<CMediaFile> m_mediaFile;
+#ifndef _WIN32
+    // Open libsndfile first; when it refuses the file, or finds MPEG audio
+    // in it, FFmpeg's decoder.
+    bool OpenSoundFileOrMedia(const std::filesystem::path& path, std::string& sError);
+    bool OpenMedia(const std::filesystem::path& path, std::string& sError);
+
+    std::unique_ptr<IMediaDecoder> m_pMedia;  // when FFmpeg reads the input
 #endif
 };

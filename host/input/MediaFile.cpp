@@ -14,8 +14,8 @@ extern "C"
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-
-#include "platform/Text.h"
+#include <new>
+#include <type_traits>
 
 namespace
 {
@@ -92,26 +92,6 @@ int OpenContainer(const std::filesystem::path& path, AVFormatContext** ppFormat)
 }
 
 }  // namespace
-
-bool ProbeMediaContainer(const std::filesystem::path& path, std::string& sName, std::string& sError)
-{
-    sName.clear();
-    AVFormatContext* pFormat = nullptr;
-    const int iResult = OpenContainer(path, &pFormat);
-    if (iResult < 0)
-    {
-        // A file that cannot be read at all; anything else (no container
-        // FFmpeg knows, a file that ends early) libsndfile may still read.
-        const bool bUnreadable = iResult == AVERROR(EACCES) || iResult == AVERROR(EPERM) || iResult == AVERROR(EIO) ||
-                                 iResult == AVERROR(ENOENT) || iResult == AVERROR(EISDIR);
-        if (bUnreadable)
-            sError = ErrorText(iResult);
-        return !bUnreadable;
-    }
-    sName = pFormat->iformat->name;
-    avformat_close_input(&pFormat);
-    return true;
-}
 
 // The library's handles, each freed by its own function.
 struct CMediaFile::SState
@@ -287,7 +267,7 @@ bool CMediaFile::Decode()
     return false;
 }
 
-TDecoderTexts CMediaFile::Texts() const
+TDecoderTexts CMediaFile::RawTexts() const
 {
     // FFmpeg's names of the fields against the property names.
     static constexpr std::pair<const char*, const char*> k_aFields[] = {
@@ -305,7 +285,7 @@ TDecoderTexts CMediaFile::Texts() const
         if (pEntry == nullptr && pStreamTags != nullptr)
             pEntry = av_dict_get(pStreamTags, pszName, nullptr, 0);
         if (pEntry != nullptr && pEntry->value != nullptr && pEntry->value[0] != '\0')
-            texts.emplace(pszKey, Utf8FromUnknown(pEntry->value));
+            texts.emplace(pszKey, pEntry->value);
     }
     return texts;
 }
@@ -328,4 +308,14 @@ size_t CMediaFile::ReadFrames(float* pFrames, size_t nFrames)
     }
     m_nFramesRead += static_cast<int64_t>(nDone);
     return nDone;
+}
+
+// The part's one export. Visible although the part hides all else: the
+// program finds it by its name.
+extern "C" __attribute__((visibility("default"))) IMediaDecoder* wx_host_media_new_decoder(int iVersion)
+{
+    static_assert(std::is_same_v<decltype(&wx_host_media_new_decoder), PFN_NewMediaDecoder>);
+    if (iVersion != k_iMediaDecoderVersion)
+        return nullptr;
+    return new (std::nothrow) CMediaFile();
 }

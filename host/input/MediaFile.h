@@ -1,8 +1,6 @@
-// An input audio file that FFmpeg's libraries decode (AAC and ALAC in MP4,
-// WavPack, APE, Musepack, TTA, WMA, Speex, MP3 and whatever else libavformat
-// and libavcodec know), delivered as interleaved float frames at the file's
-// own rate and channel count. MP3 inputs lose the encoder's delay and padding
-// that their LAME/Info frame announces, so their length is the original's.
+// The loadable part's decoder: IMediaDecoder on FFmpeg's libraries. Only the
+// part (di3vud-host-media.so) compiles this; the program reaches it through
+// MediaDecoder.h and MediaPart.h.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "input/FloatSource.h"
-#include "tags/TagReader.h"
+#include "input/MediaDecoder.h"
 
-// FFmpeg's name of the file's container ("wav", "mp3", "mov,mp4,m4a,..."),
-// empty when it knows none; false with FFmpeg's reason when the file cannot
-// be read at all (no permission, ...).
-bool ProbeMediaContainer(const std::filesystem::path& path, std::string& sName, std::string& sError);
-
-class CMediaFile final : public IFloatSource
+class CMediaFile final : public IMediaDecoder
 {
 public:
     CMediaFile();
@@ -27,31 +19,20 @@ public:
     CMediaFile(const CMediaFile&) = delete;
     CMediaFile& operator=(const CMediaFile&) = delete;
 
-    // False with FFmpeg's reason when the file holds no audio it can decode.
-    bool Open(const std::filesystem::path& path, std::string& sError);
+    bool Open(const std::filesystem::path& path, std::string& sError) override;
 
-    int SampleRate() const { return m_iSampleRate; }
+    int SampleRate() const override { return m_iSampleRate; }
     int Channels() const override { return m_iChannels; }
-    // Bits per sample of the stored samples; 16 for lossy codecs.
-    int BitsPerSample() const { return m_iBitsPerSample; }
-    // Length in frames as the container tells it (an estimate for some); 0
-    // when it does not.
-    int64_t Frames() const { return m_nFrames; }
-    int64_t FramesRead() const { return m_nFramesRead; }
-    // The position of each channel as libsndfile's SF_CHANNEL_MAP_ values
-    // (the channel mixer's positions); empty when the file does not say.
-    const std::vector<int>& ChannelMap() const { return m_aChannelMap; }
+    int BitsPerSample() const override { return m_iBitsPerSample; }
+    int64_t Frames() const override { return m_nFrames; }
+    int64_t FramesRead() const override { return m_nFramesRead; }
+    std::vector<int> ChannelMap() const override { return m_aChannelMap; }
 
-    // Samples in -1 ... 1. 0 at the end of the file and after a read or
-    // decoding error (Failed tells which); the frames decoded before an error
-    // are delivered.
     size_t ReadFrames(float* pFrames, size_t nFrames) override;
-    bool Failed() const { return !m_sReadError.empty(); }
-    const std::string& ReadError() const { return m_sReadError; }
+    bool Failed() const override { return !m_sReadError.empty(); }
+    const std::string& ReadError() const override { return m_sReadError; }
 
-    // The texts that FFmpeg read of the file's tags (the container's and the
-    // audio stream's), bytes that are no UTF-8 read as Latin-1.
-    TDecoderTexts Texts() const;
+    TDecoderTexts RawTexts() const override;
 
 private:
     struct SState;

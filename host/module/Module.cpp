@@ -7,9 +7,9 @@
 #else
 #include <dlfcn.h>
 #include <unistd.h>
-
-#include <climits>
 #endif
+
+#include "platform/Platform.h"
 
 namespace
 {
@@ -110,18 +110,7 @@ bool CModule::Load(const std::string& sPath, std::string& sError)
 
 std::string DefaultModulePath()
 {
-#ifdef _WIN32
-    char szPath[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameA(nullptr, szPath, sizeof szPath);
-    std::string sExe(szPath, n);
-    const size_t slash = sExe.find_last_of("\\/");
-#else
-    char szPath[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", szPath, sizeof szPath - 1);
-    std::string sExe = n > 0 ? std::string(szPath, static_cast<size_t>(n)) : std::string();
-    const size_t slash = sExe.find_last_of('/');
-#endif
-    const std::string sDir = slash == std::string::npos ? std::string() : sExe.substr(0, slash + 1);
+    const std::string sDir = ProgramFolder();
 #ifdef WX_MODULE_DIR_FROM_BIN
     // Installed: the program in bin, the module in its own folder under lib;
     // in a build tree both sit side by side.

@@ -20,6 +20,10 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // links of the part that exists resolved.
 std::filesystem::path ResolvedPath(const std::filesystem::path& path);
 
+// The folder of the running program, with its separator at the end; empty
+// when the system does not tell it.
+std::string ProgramFolder();
+
 // The error code that the system left for this thread: errno, GetLastError
 // on Windows. The host clears it before a call of the module and reads it
 // after a failed one, to tell the user why the module's file call failed.

@@ -10,8 +10,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/Text.h"
+
+std::string ProgramFolder()
+{
+    char szPath[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", szPath, sizeof szPath - 1);
+    const std::string sExe = n > 0 ? std::string(szPath, static_cast<size_t>(n)) : std::string();
+    const size_t slash = sExe.find_last_of('/');
+    return slash == std::string::npos ? std::string() : sExe.substr(0, slash + 1);
+}
 
 int LastSystemError()
 {

@@ -12,6 +12,15 @@
 
 #include "platform/Text.h"
 
+std::string ProgramFolder()
+{
+    char szPath[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameA(nullptr, szPath, sizeof szPath);
+    const std::string sExe(szPath, n);
+    const size_t slash = sExe.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : sExe.substr(0, slash + 1);
+}
+
 int LastSystemError()
 {
     return static_cast<int>(GetLastError());
