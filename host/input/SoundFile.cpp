@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/SystemHandle.h"
 #include "platform/Text.h"
 
 #ifdef _WIN32
@@ -97,16 +98,6 @@ std::string CannotOpen(DWORD dwError)
     }
 }
 
-// Closes the handle at the end of the scope.
-struct SHandle
-{
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~SHandle()
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-    }
-};
 #endif
 
 // libsndfile's reason for a file it cannot open, without its "Error : "

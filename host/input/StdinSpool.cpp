@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/SystemHandle.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,20 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t k_cbBlock = 64 * 1024;
 
-#ifdef _WIN32
-
-// Closes the handle at the end of the scope.
-struct SHandle
-{
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~SHandle()
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-    }
-};
-
-#else
+#ifndef _WIN32
 
 // A named pipe gets this long to find a writer: enough for one started just
 // before or after the host (`cat a.wav > pipe & di3vud-host encode pipe`),
@@ -47,17 +35,6 @@ struct SHandle
 constexpr std::chrono::milliseconds k_writerWait{2000};
 // How often the wait looks at the stop request and the time.
 constexpr int k_iPollMilliseconds = 100;
-
-// Closes the descriptor at the end of the scope.
-struct SFd
-{
-    int iFd = -1;
-    ~SFd()
-    {
-        if (iFd >= 0)
-            close(iFd);
-    }
-};
 
 #endif
 
@@ -213,7 +190,7 @@ bool CStdinSpool::FillFromPipe(const fs::path& pipe, const std::string& sName, s
     // way to see a stop request or to give up.
     SFd in{open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat st = {};
-    if (in.iFd < 0 || fstat(in.iFd, &st) != 0)
+    if (in.i < 0 || fstat(in.i, &st) != 0)
     {
         sError = sName + ": cannot read the named pipe: " + DescribeSystemError(errno);
         return false;
@@ -226,7 +203,7 @@ bool CStdinSpool::FillFromPipe(const fs::path& pipe, const std::string& sName, s
     const std::string sWhat = "the audio of '" + sName + "'";
     std::error_code ec;
     SFd out{MakeFile(fs::temp_directory_path(ec), sWhat, sError)};
-    if (out.iFd < 0)
+    if (out.i < 0)
         return false;
     std::vector<char> aBlock(k_cbBlock);
     const auto giveUp = std::chrono::steady_clock::now() + k_writerWait;
@@ -238,7 +215,7 @@ bool CStdinSpool::FillFromPipe(const fs::path& pipe, const std::string& sName, s
             sError = sName + ": " + StopReason() + " while reading the named pipe";
             return false;
         }
-        pollfd ready = {in.iFd, POLLIN, 0};
+        pollfd ready = {in.i, POLLIN, 0};
         if (poll(&ready, 1, k_iPollMilliseconds) < 0)
         {
             if (errno == EINTR)
@@ -248,11 +225,11 @@ bool CStdinSpool::FillFromPipe(const fs::path& pipe, const std::string& sName, s
         }
         // A writer that came and went since the open, perhaps without a byte.
         bWriterSeen = bWriterSeen || (ready.revents & POLLHUP) != 0;
-        const ssize_t n = read(in.iFd, aBlock.data(), aBlock.size());
+        const ssize_t n = read(in.i, aBlock.data(), aBlock.size());
         if (n > 0)
         {
             bWriterSeen = true;
-            if (!WriteAll(out.iFd, aBlock.data(), static_cast<size_t>(n), sWhat, sError))
+            if (!WriteAll(out.i, aBlock.data(), static_cast<size_t>(n), sWhat, sError))
                 return false;
             continue;
         }

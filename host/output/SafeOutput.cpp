@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/SystemHandle.h"
 #include "platform/Text.h"
 
 #ifdef _WIN32
@@ -170,17 +171,6 @@ int CreateTemporary(int iFolderFd, const fs::path& folder, const std::string& sS
     }
     return iFd;
 }
-
-// Closes a descriptor at the end of the scope.
-struct SFd
-{
-    int i = -1;
-    ~SFd()
-    {
-        if (i >= 0)
-            close(i);
-    }
-};
 
 }  // namespace
 
@@ -496,17 +486,6 @@ std::wstring ShortPathOf(const std::wstring& sPath)
     sShort.resize(n < sShort.size() ? n : 0);
     return sShort;
 }
-
-// Closes the handle at the end of the scope.
-struct SHandle
-{
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~SHandle()
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-    }
-};
 
 // Creates a new hidden temporary file for sShownName in the folder, open for
 // writing; INVALID_HANDLE_VALUE with dwError when none can be made.
