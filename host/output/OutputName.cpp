@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/Text.h"
+
 namespace
 {
 
@@ -286,10 +288,20 @@ bool ExpandNamePath(const std::string& sPattern, const STagSet& tags, const std:
 
 std::string SafeFileName(const std::string& sName, const std::string& sFallback)
 {
+    // Well-formed UTF-8 first (bytes that are none read as Latin-1), so that
+    // no name holds a broken sequence; then the controls, C1 ones too.
+    const std::string sText = Utf8FromUnknown(sName);
     std::string s;
-    for (const char c : sName)
+    for (size_t i = 0; i < sText.size(); ++i)
     {
+        const char c = sText[i];
         const auto u = static_cast<unsigned char>(c);
+        if (u == 0xC2 && i + 1 < sText.size() && static_cast<unsigned char>(sText[i + 1]) < 0xA0)
+        {
+            s += '_';  // U+0080 ... U+009F
+            ++i;
+            continue;
+        }
         const bool bBad = u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
         s += bBad ? '_' : c;
     }

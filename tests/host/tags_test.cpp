@@ -389,6 +389,12 @@ TEST(OutputNameTest, NamesAreSafeOnEveryFileSystem)
         {"", "fallback"},
         {"\xD0\x96" + std::string(199, 'x'), "\xD0\x96" + std::string(198, 'x')},
         {std::string(199, 'x') + "\xD0\x96", std::string(199, 'x')},
+        // C1 controls go like the others; a byte that is no UTF-8 is read as Latin-1.
+        {"a\xC2\x9B"
+         "2Jb",
+         "a_2Jb"},
+        {"Caf\xE9", "Caf\xC3\xA9"},
+        {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},
     };
     for (const auto& [sName, sExpected] : aCases)
         EXPECT_EQ(SafeFileName(sName, "fallback"), sExpected) << sName;
