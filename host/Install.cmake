@@ -50,7 +50,4 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/share/di3vud-host.bash-completion
 # Where the installed program looks for the module and the decoders' part,
 # relative to its own folder.
 file(RELATIVE_PATH WX_MODULE_DIR_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${WX_MODULE_INSTALL_DIR})
-target_compile_definitions(wx_host_module PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")
-if(TARGET wx_host_input)
-  target_compile_definitions(wx_host_input PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")
-endif()
+target_compile_definitions(wx_host_platform PRIVATE WX_MODULE_DIR_FROM_BIN="${WX_MODULE_DIR_FROM_BIN}")

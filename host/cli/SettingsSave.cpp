@@ -43,7 +43,7 @@ int StoreSettings(CFactorySession& session, const std::string& sModulePath, uint
         sError += "; nothing changed";
         return k_iExitOutput;
     }
-    if (!session.Exit(&lock))
+    if (!session.Exit(lock))
     {
         sError = "the module's factory did not save its settings";
         return k_iExitModule;

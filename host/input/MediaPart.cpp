@@ -1,7 +1,6 @@
 #include "input/MediaPart.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include "platform/Platform.h"
 
@@ -76,15 +75,7 @@ private:
 
 std::string MediaPartPath()
 {
-    const std::string sDir = ProgramFolder();
-    if (sDir.empty())
-        return {};
-#ifdef WX_MODULE_DIR_FROM_BIN
-    const std::string sInstalled = sDir + WX_MODULE_DIR_FROM_BIN "/" + k_szMediaPartName;
-    if (access(sInstalled.c_str(), F_OK) == 0)
-        return sInstalled;
-#endif
-    return sDir + k_szMediaPartName;
+    return ProgramFolder().empty() ? std::string() : InstalledFilePath(k_szMediaPartName);
 }
 
 std::unique_ptr<IMediaDecoder> NewMediaDecoder(std::string& sError)

@@ -72,16 +72,11 @@ bool CFactorySession::Start(const std::string& sModulePath, uint16_t wLanguageId
     return true;
 }
 
-bool CFactorySession::Exit(const CSettingsLock* pHeld)
+bool CFactorySession::Exit([[maybe_unused]] const CSettingsLock& held)
 {
     if (!m_bStarted)
         return true;
     m_bStarted = false;
-    // Exit saves the ten values one by one: no other save or load may run between them.
-    CSettingsLock lock;
-    std::string sError;
-    if (pHeld == nullptr && !lock.Take(CSettingsLock::EMode::exclusive, sError))
-        return false;
     return m_pComponent->Exit();
 }
 

@@ -3,7 +3,7 @@
 // where the command changed them, and the end of the session ends the
 // factory without a save otherwise and unloads the module when it says it
 // may go. Init runs under the settings lock shared, Exit under it
-// exclusively (SettingsLock.h), unless the caller holds the lock already.
+// exclusively, taken by the caller who saves (SettingsLock.h).
 #pragma once
 
 #include <cstdint>
@@ -43,11 +43,11 @@ public:
     // Init loaded, or Exit stored); false with a one-line reason.
     bool Settings(SMp3EncSet& settings, std::string& sError);
 
-    // Ends the factory, which saves its settings; false when it refused, or
-    // when the settings lock was kept from it (the factory is then left as
-    // it is, unsaved). pHeld: the lock held exclusively by the caller.
-    // Once is all: a second call does nothing and says true.
-    bool Exit(const CSettingsLock* pHeld = nullptr);
+    // Ends the factory, which saves its settings; false when it refused.
+    // The caller holds the settings lock exclusively (held), so that no other
+    // save or load runs between the ten values. Once is all: a second call
+    // does nothing and says true.
+    bool Exit(const CSettingsLock& held);
     // Ends the factory without storing its settings (if Exit has not ended
     // it) and lets the module go now, unless it says it is not ready to
     // finish. No interface of the module may be held then. A session that

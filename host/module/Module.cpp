@@ -6,7 +6,6 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
-#include <unistd.h>
 #endif
 
 #include "platform/Platform.h"
@@ -110,15 +109,7 @@ bool CModule::Load(const std::string& sPath, std::string& sError)
 
 std::string DefaultModulePath()
 {
-    const std::string sDir = ProgramFolder();
-#ifdef WX_MODULE_DIR_FROM_BIN
-    // Installed: the program in bin, the module in its own folder under lib;
-    // in a build tree both sit side by side.
-    const std::string sInstalled = sDir + WX_MODULE_DIR_FROM_BIN "/" WX_MODULE_FILE_NAME;
-    if (access(sInstalled.c_str(), F_OK) == 0)
-        return sInstalled;
-#endif
-    return sDir + WX_MODULE_FILE_NAME;
+    return InstalledFilePath(WX_MODULE_FILE_NAME);
 }
 
 TComPtr<IAudioComponent> ComponentOf(CModule& module, int32_t iIndex)

@@ -21,3 +21,16 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& path)
     std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
     return ec ? absolute.lexically_normal() : resolved;
 }
+
+std::string InstalledFilePath(const std::string& sName)
+{
+    const std::string sDir = ProgramFolder();
+#ifdef WX_MODULE_DIR_FROM_BIN
+    // Installed: the program in bin, the module's files in a folder under lib.
+    const std::string sInstalled = sDir + WX_MODULE_DIR_FROM_BIN "/" + sName;
+    std::error_code ec;
+    if (std::filesystem::exists(PathFromUtf8(sInstalled), ec))
+        return sInstalled;
+#endif
+    return sDir + sName;
+}

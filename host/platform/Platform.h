@@ -23,6 +23,11 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& path);
 // The folder of the running program, with its separator at the end; empty
 // when the system does not tell it.
 std::string ProgramFolder();
+// Where a file that is installed with the module (the module itself, the
+// decoders' part) is for this program: in the module's folder as installed,
+// relative to the program's own, where it is there; else beside the program,
+// as in a build tree.
+std::string InstalledFilePath(const std::string& sName);
 
 // The error code that the system left for this thread: errno, GetLastError
 // on Windows. The host clears it before a call of the module and reads it
