@@ -3,33 +3,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <array>
 
+#include "input/InputTree.h"
 #include "platform/Text.h"
 #ifndef _WIN32
 #include "input/MediaPart.h"
-#endif
-
-#ifndef _WIN32
-namespace
-{
-
-// Names of formats that libsndfile does not read (or, for MP3, reads worse
-// than FFmpeg: its reader refuses some files and prints notes of its own):
-// such files go to FFmpeg without a look of libsndfile's.
-bool IsMediaName(const std::filesystem::path& path)
-{
-    static constexpr std::array k_apszMediaExtensions = {".mp3", ".mp2", ".m4a", ".m4b", ".mp4", ".wv",
-                                                         ".ape", ".mpc", ".tta", ".wma", ".spx"};
-    std::string sExtension = path.extension().string();
-    for (char& c : sExtension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return std::find(k_apszMediaExtensions.begin(), k_apszMediaExtensions.end(), sExtension) !=
-           k_apszMediaExtensions.end();
-}
-
-}  // namespace
 #endif
 
 bool CAudioInput::Open(const std::filesystem::path& path, const SRawPcm* pRaw, std::string& sError)
@@ -40,7 +18,8 @@ bool CAudioInput::Open(const std::filesystem::path& path, const SRawPcm* pRaw, s
     if (!CSoundFile::CheckReadable(path, sError))
         return false;
     if (pRaw == nullptr)
-        return IsMediaName(path) ? OpenMedia(path, sError) : OpenSoundFileOrMedia(path, sError);
+        // Such files go to FFmpeg without a look of libsndfile's.
+        return IsMediaFileName(path) ? OpenMedia(path, sError) : OpenSoundFileOrMedia(path, sError);
 #endif
     m_soundFile.emplace();
     return m_soundFile->Open(path, sError, pRaw);

@@ -124,18 +124,42 @@ fs::path WithoutDotSteps(const fs::path& folder)
 
 }  // namespace
 
-bool IsAudioFileName(const fs::path& path)
+namespace
 {
-    // libsndfile's formats, then those that FFmpeg's libraries read (the
-    // Windows build, without them, refuses those files one by one).
-    static constexpr std::array k_apszExtensions = {".wav",  ".wave", ".flac", ".ogg", ".oga", ".opus", ".aif", ".aiff",
-                                                    ".aifc", ".w64",  ".caf",  ".au",  ".snd", ".mp3",  ".m4a", ".m4b",
-                                                    ".mp4",  ".wv",   ".ape",  ".mpc", ".tta", ".wma",  ".spx", ".mp2"};
+
+// The name's extension in lower case (".wav").
+std::string LowerExtension(const fs::path& path)
+{
     std::string sExtension = Utf8FromPath(path.extension());
     for (char& c : sExtension)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    return std::find(k_apszExtensions.begin(), k_apszExtensions.end(), sExtension) != k_apszExtensions.end();
+    return sExtension;
+}
+
+template <size_t N>
+bool HasExtensionOf(const fs::path& path, const std::array<const char*, N>& aExtensions)
+{
+    const std::string sExtension = LowerExtension(path);
+    return std::find(aExtensions.begin(), aExtensions.end(), sExtension) != aExtensions.end();
+}
+
+}  // namespace
+
+bool IsMediaFileName(const fs::path& path)
+{
+    static constexpr std::array k_apszExtensions = {".mp3", ".mp2", ".m4a", ".m4b", ".mp4", ".wv",
+                                                    ".ape", ".mpc", ".tta", ".wma", ".spx"};
+    return HasExtensionOf(path, k_apszExtensions);
+}
+
+bool IsAudioFileName(const fs::path& path)
+{
+    // libsndfile's formats, then those that FFmpeg's libraries read (the
+    // Windows build, without them, refuses those files one by one).
+    static constexpr std::array k_apszSoundFileExtensions = {".wav",  ".wave", ".flac", ".ogg", ".oga", ".opus", ".aif",
+                                                             ".aiff", ".aifc", ".w64",  ".caf", ".au",  ".snd"};
+    return HasExtensionOf(path, k_apszSoundFileExtensions) || IsMediaFileName(path);
 }
 
 void ExpandInputs(const std::vector<std::string>& aInputs, bool bRecursive, const std::optional<fs::path>& leftOut,

@@ -17,6 +17,10 @@ struct SInputFile
 
 // True for the names of audio files the host reads (.wav, .flac, .ogg, ...).
 bool IsAudioFileName(const std::filesystem::path& path);
+// True for the names of the formats that FFmpeg's libraries read and
+// libsndfile does not (or, for MP3, reads worse: its reader refuses some
+// files and prints notes of its own): .mp3, .m4a, .wv, ...
+bool IsMediaFileName(const std::filesystem::path& path);
 
 // The inputs with each folder replaced by its audio files when bRecursive;
 // nSkipped counts the files that are no audio. The folder leftOut (the output

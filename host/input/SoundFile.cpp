@@ -100,18 +100,25 @@ std::string CannotOpen(DWORD dwError)
 
 #endif
 
-// libsndfile's reason for a file it cannot open, without its "Error : "
-// and closing full stop; empty where it adds nothing to "not an audio format
-// the host reads" (or, for a file that is there, says something untrue).
-std::string OpenFailureReason()
+// One of libsndfile's texts ("Error : flac decoder lost sync.") without its
+// "Error : " and closing full stop.
+std::string_view LibraryText(std::string_view text)
 {
-    if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT)
-        return {};
-    std::string_view text = sf_strerror(nullptr);
     if (text.starts_with("Error : "))
         text.remove_prefix(8);
     while (!text.empty() && (text.back() == '.' || text.back() == ' '))
         text.remove_suffix(1);
+    return text;
+}
+
+// libsndfile's reason for a file it cannot open; empty where it adds nothing
+// to "not an audio format the host reads" (or, for a file that is there,
+// says something untrue).
+std::string OpenFailureReason()
+{
+    if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT)
+        return {};
+    const std::string_view text = LibraryText(sf_strerror(nullptr));
     // Said of a file that is there (by the guess from its name, ".mp3"), and
     // of a format this libsndfile was built without.
     if (text.starts_with("File does not exist or is not a regular file") ||
@@ -334,13 +341,8 @@ size_t CSoundFile::CountRead(int64_t nRead, size_t nWanted)
 {
     if (nRead < static_cast<int64_t>(nWanted) && sf_error(m_pFile) != SF_ERR_NO_ERROR)
     {
-        // libsndfile's texts read "Error : flac decoder lost sync.".
-        std::string sText = sf_strerror(m_pFile);
-        if (sText.rfind("Error : ", 0) == 0)
-            sText.erase(0, 8);
-        while (!sText.empty() && (sText.back() == '.' || sText.back() == ' '))
-            sText.pop_back();
-        m_sReadError = sText.empty() ? "read error" : sText;
+        const std::string_view text = LibraryText(sf_strerror(m_pFile));
+        m_sReadError = text.empty() ? "read error" : std::string(text);
     }
     if (nRead <= 0)
         return 0;

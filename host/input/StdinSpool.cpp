@@ -1,7 +1,6 @@
 #include "input/StdinSpool.h"
 
 #include <chrono>
-#include <cstdio>
 #include <random>
 #include <system_error>
 #include <vector>

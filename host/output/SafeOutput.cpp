@@ -8,7 +8,6 @@
 
 #include "platform/Platform.h"
 #include "platform/SystemHandle.h"
-#include "platform/Text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,7 +18,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #endif
 
 namespace

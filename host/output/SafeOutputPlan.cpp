@@ -8,7 +8,6 @@
 #include "output/SafeOutputSignals.h"
 #include "output/UpdateCheck.h"
 #include "tags/TagReader.h"
-#include "tags/Tags.h"
 #include "platform/Text.h"
 
 #ifdef _WIN32

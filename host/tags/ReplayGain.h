@@ -1,7 +1,7 @@
 // ReplayGain 2.0 of the audio a target gets: the EBU R128 integrated
-// loudness (libebur128) against the reference of -18 LUFS, and the true
-// peak (libebur128's four-times oversampled peak, as other ReplayGain 2.0
-// scanners report it by default). An album's gain is the loudness of all
+// loudness (libebur128) against the reference of -18 LUFS, and the sample
+// peak (the largest sample, as ReplayGain has it; the true peak's
+// oversampling would cost more than the encode). An album's gain is the loudness of all
 // its tracks' blocks together; its peak the highest of theirs.
 #pragma once
 

@@ -251,30 +251,44 @@ void TakeTextsTagLibCannotRead(const TDecoderTexts& decoderTexts, TagLib::Proper
             }
 }
 
+// A file opened for its tags alone: read-only (TagLib would open it for
+// writing where it may) and without audio properties (the decoder reads the
+// audio). Get() is null where TagLib does not know the file.
+class CTagFile
+{
+public:
+    explicit CTagFile(const std::filesystem::path& path) : m_stream(path.c_str(), true), m_file(&m_stream, false) {}
+    TagLib::File* Get() const
+    {
+        TagLib::File* pFile = m_file.isNull() ? nullptr : m_file.file();
+        return pFile != nullptr && pFile->isValid() ? pFile : nullptr;
+    }
+
+private:
+    TagLib::FileStream m_stream;
+    TagLib::FileRef m_file;
+};
+
 }  // namespace
 
 STagSet ReadInputTags(const std::filesystem::path& path, const TDecoderTexts& decoderTexts,
                       std::vector<std::string>& aNotes)
 {
-    // Read-only: TagLib would open the file for writing where it may. Audio
-    // properties are not needed: the decoder reads the audio.
-    TagLib::FileStream stream(path.c_str(), true);
-    TagLib::FileRef file(&stream, false);
-    if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
+    const CTagFile file(path);
+    if (file.Get() == nullptr)
         return TagsOfDecoderTexts(decoderTexts);
-    TagLib::PropertyMap properties = PropertiesOf(*file.file(), aNotes);
+    TagLib::PropertyMap properties = PropertiesOf(*file.Get(), aNotes);
     TakeTextsTagLibCannotRead(decoderTexts, properties, aNotes);
     STagSet tags = TagsOfProperties(properties);
-    tags.aPictures = PicturesOf(file.file());
+    tags.aPictures = PicturesOf(file.Get());
     return tags;
 }
 
 STagSet ReadFileTags(const std::filesystem::path& path)
 {
-    TagLib::FileStream stream(path.c_str(), true);
-    TagLib::FileRef file(&stream, false);
-    if (file.isNull() || file.file() == nullptr || !file.file()->isValid())
+    const CTagFile file(path);
+    if (file.Get() == nullptr)
         return {};
     std::vector<std::string> aNotes;
-    return TagsOfProperties(PropertiesOf(*file.file(), aNotes));
+    return TagsOfProperties(PropertiesOf(*file.Get(), aNotes));
 }
