@@ -1,24 +1,20 @@
 // di3vud-host encode: audio files to MP3 through the module's target factory.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <list>
-#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include <wexa/wexa.h>
 
-#include <wexa/comptr.h>
 #include "cli/AlbumGain.h"
 #include "cli/Commands.h"
 #include "cli/EncodeJob.h"
 #include "cli/EncodeOptions.h"
 #include "cli/JobOrder.h"
 #include "module/FactorySession.h"
-#include "module/HostContext.h"
 #include "input/InputTree.h"
 #include "module/Language.h"
 #include "module/Module.h"
@@ -172,6 +168,15 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
     const std::vector<std::string> aLabels = CProgressDisplay::DistinctLabels(aNames);
     std::mutex mutex;
     size_t iNext = 0;
+    // Results that are final, into their places and to onDone.
+    const auto Deliver = [&](CAlbumGain::TResults aDone) {
+        for (auto& [iDone, result] : aDone)
+        {
+            aResults[iDone] = std::move(result);
+            if (onDone)
+                onDone(iDone, aResults[iDone]);
+        }
+    };
     const auto Worker = [&] {
         for (;;)
         {
@@ -218,12 +223,7 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
             {
                 aDone.emplace_back(i, aResults[i]);
             }
-            for (auto& [iDone, result] : aDone)
-            {
-                aResults[iDone] = std::move(result);
-                if (onDone)
-                    onDone(iDone, aResults[iDone]);
-            }
+            Deliver(std::move(aDone));
         }
     };
     std::vector<std::thread> aThreads;
@@ -232,12 +232,7 @@ std::vector<SEncodeResult> RunJobs(IURLAudioTargetFactory& factory, const std::v
     Worker();
     for (std::thread& thread : aThreads)
         thread.join();
-    for (auto& [iDone, result] : albums.Finish())
-    {
-        aResults[iDone] = std::move(result);
-        if (onDone)
-            onDone(iDone, aResults[iDone]);
-    }
+    Deliver(albums.Finish());
     return aResults;
 }
 

@@ -4,10 +4,6 @@
 // with them.
 #include <cstdio>
 
-#ifndef _WIN32
-#include <winstand/registry.h>
-#endif
-
 #include "cli/Commands.h"
 #include "module/FactorySession.h"
 #include "module/Language.h"

@@ -100,12 +100,3 @@ std::optional<SMp3Facts> ReadMp3Facts(const std::filesystem::path& path)
     }
     return facts;
 }
-
-bool ReadFirstMp3Header(const std::filesystem::path& path, SMp3Header& header)
-{
-    const std::optional<SMp3Facts> facts = ReadMp3Facts(path);
-    if (!facts)
-        return false;
-    header = facts->first;
-    return true;
-}

@@ -30,6 +30,3 @@ struct SMp3Facts
 // The first frame after an ID3v2 tag at the front, and its Info frame when
 // it is one; nothing when the file does not begin with MPEG audio there.
 std::optional<SMp3Facts> ReadMp3Facts(const std::filesystem::path& path);
-
-// The first header only; false when there is none.
-bool ReadFirstMp3Header(const std::filesystem::path& path, SMp3Header& header);

@@ -16,7 +16,6 @@ class CProgressDisplay
 public:
     CProgressDisplay(std::FILE* pStream, bool bEnabled, int iColumns);
 
-    bool Enabled() const { return m_bEnabled; }
     // Adds a line for a file and returns its number.
     int Begin(const std::string& sLabel);
     // fFraction: 0 ... 1 of the file done; dAudioSeconds: the audio done.
